@@ -1,0 +1,448 @@
+// The engine's object model: objects with a transform and a hierarchy,
+// components with lifecycle hooks, safe handles, scenes, game time and
+// timers. See docs/engine.md for the lifecycle order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace fm {
+
+class World;
+class GameObject;
+class Component;
+class Fields;
+struct Contact;
+
+using ComponentId = std::uint64_t;
+
+namespace detail {
+GameObject* lookupObject(int id);
+Component* lookupComponent(ComponentId id);
+}  // namespace detail
+
+// A handle to an object: reads as null once the object is destroyed.
+class ObjectRef {
+ public:
+  ObjectRef() = default;
+  ObjectRef(std::nullptr_t) {}
+  ObjectRef(const GameObject* o);
+  ObjectRef(const GameObject& o);
+
+  GameObject* get() const { return id_ ? detail::lookupObject(id_) : nullptr; }
+  GameObject* operator->() const { return get(); }
+  GameObject& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  int id() const { return id_; }
+  bool operator==(const ObjectRef& o) const { return id_ == o.id_; }
+
+ private:
+  int id_ = 0;
+};
+
+// A handle to a component of type T: reads as null once the component
+// or its object is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(const T* c);
+  Ref(const T& c) : Ref(&c) {}
+
+  T* get() const;
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  ComponentId id() const { return id_; }
+  bool operator==(const Ref& o) const { return id_ == o.id_; }
+
+ private:
+  ComponentId id_ = 0;
+};
+
+using TimerId = std::uint64_t;
+
+// Base of every behaviour. Hooks are called by the engine on the main
+// thread. Game components declare FM_COMPONENT(Name) in their body.
+class Component {
+ public:
+  Component() = default;
+  // A copy is a fresh, unattached component with the same field values.
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject& object() const { return *owner_; }
+  World& world() const;
+  ComponentId componentId() const { return cid_; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, and its object is shown in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  virtual const char* typeName() const = 0;
+  virtual std::unique_ptr<Component> cloneComponent() const = 0;
+  // Registers the public fields for the runner, dumps and copies.
+  virtual void describe(Fields&) {}
+
+  // Lifecycle hooks.
+  virtual void onCreate() {}
+  virtual void onShow() {}
+  virtual void onHide() {}
+  virtual void onStart() {}
+  virtual void onFixedStep() {}
+  virtual void onFrame() {}
+  virtual void onLateFrame() {}
+  virtual void onDestroy() {}
+  // Physics events, delivered after the physics step.
+  virtual void onContactBegin(const Contact&) {}
+  virtual void onContactEnd(const Contact&) {}
+  virtual void onTriggerEnter(const Contact&) {}
+  virtual void onTriggerStay(const Contact&) {}
+  virtual void onTriggerExit(const Contact&) {}
+
+  // Timers in game seconds (scaled time). `every` <= 0 means once.
+  // Timers keep running while the object is hidden; they end with the
+  // component. Returns an id for cancelTimer.
+  TimerId after(float delay, std::function<void()> fn);
+  TimerId repeat(float first, float every, std::function<void()> fn);
+  void cancelTimer(TimerId id);
+  void cancelAllTimers();
+
+  // Engine internals.
+  struct Internal;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend struct Internal;
+  GameObject* owner_ = nullptr;
+  ComponentId cid_ = 0;
+  bool enabled_ = true;
+  bool created_ = false;    // onCreate ran
+  bool shown_ = false;      // onShow ran without a matching onHide
+  bool started_ = false;    // onStart ran
+  bool destroyed_ = false;  // onDestroy ran or pending
+};
+
+#define FM_COMPONENT(Name)                                           \
+ public:                                                             \
+  static constexpr const char* kTypeName = #Name;                    \
+  const char* typeName() const override { return kTypeName; }        \
+  std::unique_ptr<::fm::Component> cloneComponent() const override { \
+    return std::make_unique<Name>(*this);                            \
+  }
+
+// Same as FM_COMPONENT but with a type name for the runner that differs
+// from the class name (engine components: "body", "sprite", ...).
+#define FM_COMPONENT_NAMED(Name, Label)                              \
+ public:                                                             \
+  static constexpr const char* kTypeName = Label;                    \
+  const char* typeName() const override { return kTypeName; }        \
+  std::unique_ptr<::fm::Component> cloneComponent() const override { \
+    return std::make_unique<Name>(*this);                            \
+  }
+
+class GameObject {
+ public:
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  World& world() const { return *world_; }
+  // Unique per live object in this process; never reused.
+  int id() const { return id_; }
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  bool hasTag(std::string_view t) const { return tag_ == t; }
+  int layer() const { return layer_; }
+  void setLayer(int layer);
+
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  // Shows or hides the object; shown hooks run again on every show.
+  void setActive(bool on);
+  bool isTemplate() const { return template_; }
+  bool pendingDestroy() const { return pendingDestroy_; }
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  // keepWorld: the world pose stays where it is.
+  void setParent(GameObject* p, bool keepWorld = true);
+  GameObject* child(std::string_view name) const;       // direct child
+  GameObject* descendant(std::string_view name) const;  // depth first
+  std::string path() const;                             // "Root/Child"
+
+  // Transform: local values relative to the parent.
+  Vec3 localPosition() const { return localPos_; }
+  void setLocalPosition(Vec3 p) { localPos_ = p; }
+  float localRotation() const { return localRot_; }
+  void setLocalRotation(float deg) { localRot_ = deg; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  // World forms.
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  void setPosition(Vec2 p) { setPosition(Vec3(p, position().z)); }
+  float rotation() const;
+  void setRotation(float deg);
+  Vec3 lossyScale() const;
+  // Local point of this object to world and back (scale included).
+  Vec2 toWorld(Vec2 local) const;
+  Vec2 toLocal(Vec2 world) const;
+  // World direction of a local direction (rotation only).
+  Vec2 toWorldDirection(Vec2 local) const;
+  Vec2 up() const { return toWorldDirection({0, 1}); }
+  Vec2 right() const { return toWorldDirection({1, 0}); }
+  // Moves by delta along the object's own axes (selfAxes) or world axes.
+  void translate(Vec2 delta, bool selfAxes);
+
+  // Components.
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getAll() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  // This object first, then descendants depth first.
+  template <class T>
+  T* getInChildren(bool includeHidden = false) const {
+    if (!includeHidden && !activeInHierarchy()) return nullptr;
+    if (auto* t = get<T>()) return t;
+    for (auto* ch : children_)
+      if (auto* t = ch->getInChildren<T>(includeHidden)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getAllInChildren(bool includeHidden = true) const {
+    std::vector<T*> out;
+    collectInChildren<T>(out, includeHidden);
+    return out;
+  }
+  // This object first, then its ancestors.
+  template <class T>
+  T* getInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  Component* componentByType(std::string_view typeName) const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Survives scene loads (moves the object to the root level).
+  void keepAcrossLoads();
+  bool keptAcrossLoads() const { return persistent_; }
+
+ private:
+  friend class World;
+  friend class Component;
+  GameObject(World& w, int id, std::string name);
+  void attach(std::unique_ptr<Component> c);
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeHidden) const {
+    if (!includeHidden && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    for (auto* ch : children_) ch->collectInChildren<T>(out, includeHidden);
+  }
+
+  World* world_;
+  int id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool template_ = false;
+  bool persistent_ = false;
+  bool pendingDestroy_ = false;
+  bool inBatch_ = false;  // created in a build or copy whose hooks have not run yet
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Vec3 localPos_;
+  float localRot_ = 0.0f;
+  Vec3 localScale_{1, 1, 1};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Game time. All durations in seconds.
+struct Time {
+  float fixedStep = 0.02f;     // length of one physics step (setting)
+  float frameDelta = 0.0f;     // real duration of the current frame
+  float timeScale = 1.0f;      // 0 stops physics steps and timers
+  float maxStepsPerFrame = 8;  // a stall cannot spiral
+  std::int64_t stepCount = 0;  // physics steps run so far
+  std::int64_t frameCount = 0;
+  double gameTime = 0.0;  // scaled time, drives timers
+  double accumulator = 0.0;
+  // Scaled duration of the current frame.
+  float scaledFrameDelta() const { return frameDelta * timeScale; }
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+class PhysicsWorld;
+struct Services;
+
+// Owns every object, the scenes, game time and timers. One per run.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  PhysicsWorld& physics() { return *physics_; }
+  Services& services() { return *services_; }
+
+  // Objects. Hooks of objects created outside a scene build or a copy
+  // run at once (onCreate, then onShow when shown).
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  // An object that is never stepped, shown or found: a template to copy.
+  GameObject& createTemplate(std::string name, GameObject* parent = nullptr);
+  // Copies an object with its children, components and field values;
+  // references into the original point into the copy.
+  GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject& instantiate(const GameObject& original, Vec3 position, float rotation,
+                          GameObject* parent = nullptr);
+  // Takes effect at the end of the frame.
+  void destroy(GameObject& o);
+  void destroy(Component& c);
+
+  // Lookups among loaded (non-template) objects, in scene order.
+  GameObject* find(std::string_view name) const;  // first shown
+  GameObject* findIncludingHidden(std::string_view name) const;
+  GameObject* findWithTag(std::string_view tag) const;                  // first shown
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;  // shown
+  std::vector<GameObject*> allObjects() const;  // scene order, hidden included
+  template <class T>
+  std::vector<T*> all(bool includeHidden = true) const {
+    std::vector<T*> out;
+    for (auto* r : roots_)
+      if (!r->template_) r->collectInChildren<T>(out, includeHidden);
+    return out;
+  }
+  template <class T>
+  T* first(bool includeHidden = false) const {
+    auto v = all<T>(includeHidden);
+    return v.empty() ? nullptr : v.front();
+  }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+
+  // Scenes.
+  void registerScene(int index, std::string name, SceneBuilder builder);
+  bool hasScene(int index) const;
+  int sceneCount() const;
+  // Takes effect at the end of the frame.
+  void loadScene(int index);
+  void reloadScene();
+  // Loads at once (start-up, tests).
+  void loadSceneNow(int index);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneIndex() const { return sceneIndex_; }
+  bool sceneLoadPending() const { return pendingScene_ >= 0; }
+
+  // One frame of `dt` real seconds: fixed steps from the accumulator,
+  // frame hooks, timers, after-frame hooks, then end-of-frame work.
+  void frame(float dt);
+  // One frame of exactly one fixed step (scripted runs, tests).
+  void stepFrame();
+  // Runs only one physics step with its hooks (used by frame()).
+  void fixedStep();
+
+  // Called when a component or object changes in a way that changes the
+  // scene order; internal.
+  void markOrderDirty() { orderDirty_ = true; }
+  struct Internal;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend struct Internal;
+
+  void runCreationHooks(std::vector<GameObject*> created);
+  void beginBatch() { ++batchDepth_; }
+  void endBatch();
+  void runHooksOn(Component& c);
+  void endOfFrame();
+  void destroyNow(GameObject* o);
+  void unloadScene();
+  void runStarts();
+  const std::vector<Component*>& order();
+  void tickTimers();
+  void showHierarchy(GameObject* o);
+  void hideHierarchy(GameObject* o);
+
+  Time time_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Services> services_;
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> order_;
+  std::vector<Component*> iter_;
+  bool orderDirty_ = true;
+  std::vector<GameObject*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  int batchDepth_ = 0;
+  std::vector<GameObject*> batchCreated_;
+
+  struct SceneEntry {
+    int index;
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::vector<SceneEntry> scenes_;
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  int pendingScene_ = -1;
+
+  struct Timer {
+    TimerId id;
+    ComponentId owner;
+    double due;
+    float every;
+    std::function<void()> fn;
+  };
+  std::vector<Timer> timers_;
+  TimerId nextTimer_ = 1;
+  bool inFixedStep_ = false;
+};
+
+template <class T>
+Ref<T>::Ref(const T* c) : id_(c ? static_cast<const Component*>(c)->componentId() : 0) {}
+
+template <class T>
+T* Ref<T>::get() const {
+  if (!id_) return nullptr;
+  Component* c = detail::lookupComponent(id_);
+  return c ? static_cast<T*>(c) : nullptr;
+}
+
+}  // namespace fm
