@@ -1,0 +1,46 @@
+// The stick-fighter template: one builder for both sides. The fight
+// scene (and survival, for its computer fighters) calls it.
+#pragma once
+
+#include "platform/core.h"
+
+namespace fm {
+
+class PhysicsWorld;
+
+struct FighterRigOptions {
+  bool red = false;         // false: the blue fighter "Perso", true: the red "Perso 2"
+  Vec2 position;            // where the fighter stands (its feet) at the start
+  ObjectRef leftJoystick;   // the objects "Left Joystick" / "Right Joystick"
+  ObjectRef rightJoystick;  // (may be null: the steering looks them up by name)
+  GameObject* parent = nullptr;
+};
+
+// The parts the match set-up and the cameras need.
+struct FighterRig {
+  ObjectRef root;      // "Perso" / "Perso 2"
+  ObjectRef steering;  // the steering point with PlayerDirection ("bout" / "bout2")
+  ObjectRef body;      // the anchor body frozen at set-up: "Corps" / "Corps d"
+  ObjectRef head;      // "Tete" / "Tete (3)"
+  ObjectRef shield;    // the block bubble
+  // More parts, for weapons and tests.
+  ObjectRef lowerBody;    // "Corps 2" / "Corps 2 d"
+  ObjectRef hand;         // the weapon holder "Main" / "Main d", a child of the steering point
+  ObjectRef freeHand;     // the other hand "main 2" / "main 2d"
+  ObjectRef freeForearm;  // "bras 2" / "bras 2 (3)"
+  ObjectRef legs[2];      // "Jambe", "Jambe 2" / "Jambe d", "Jambe 2 d"
+  ObjectRef feet[2];      // "Pied", "Pied 2" / "Pied d", "Pied 2 d"
+  ObjectRef chargeBar;    // the charge bar sprite
+};
+
+// Builds one fighter. Outside a scene build the fighter stays hidden
+// while it is put together and is shown at the end, so that every
+// component starts with its links in place.
+FighterRig buildFighter(World& w, const FighterRigOptions& options);
+
+// The fight's collision matrix: a fighter's own parts, weapons and
+// special states never touch each other; each side's body and weapons
+// meet the other side's and the ground; layer 20 touches no fighter.
+void configureFightLayers(PhysicsWorld& physics);
+
+}  // namespace fm

@@ -1,0 +1,29 @@
+// Process-wide callback lists and the volume snapshot; created on first
+// use and never destroyed.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace fm {
+
+class CommonHandler {
+ public:
+  static CommonHandler& Instance();
+
+  // Run when a match ends (the end panel registers its handler).
+  std::vector<std::function<void()>> endGameHandle;
+  // Declared for symmetry with the end list; nothing adds to it.
+  std::vector<std::function<void()>> homeHandle;
+  float Volume = 0.0f;
+  float VolumeMax = 0.0f;
+
+  // Runs every end-of-match handler (a copy of the list, so a handler may
+  // register others).
+  void invokeEndGame();
+
+ private:
+  CommonHandler() = default;
+};
+
+}  // namespace fm
