@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -49,6 +50,9 @@ class Random {
   // Fraction in [0, 1].
   float unit();
   std::uint64_t next();
+  // The fraction unit() makes of one draw: the top 24 bits over 2^24 - 1,
+  // so 0 and 1 are both reachable.
+  static float toUnit(std::uint64_t bits);
 
  private:
   std::uint64_t seed_ = 1;
@@ -235,6 +239,10 @@ struct Services {
   std::unique_ptr<AppServices> app;
   std::unique_ptr<HostBridge> host;
   Renderer* renderer = nullptr;  // owned by the backend, may be null
+
+  // Installs a store, routes its warnings to the log and reads its file
+  // again so that a damaged file is reported.
+  void setPrefs(std::unique_ptr<Prefs> p);
 };
 
 }  // namespace fm
