@@ -1,0 +1,132 @@
+#include "app/flags.h"
+
+#include <charconv>
+
+namespace fm {
+
+namespace {
+
+constexpr int kMaxScreen = 8192;
+
+bool wholeNumber(const std::string& s, std::int64_t& out) {
+  if (s.empty()) return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool seedNumber(const std::string& s, std::uint64_t& out) {
+  if (s.empty() || s[0] == '-') return false;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// Arguments are not echoed raw: a control character in them could
+// garble the terminal.
+std::string shown(const std::string& s) {
+  std::string out;
+  for (char c : s) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+  if (out.size() > 80) out = out.substr(0, 77) + "...";
+  return out;
+}
+
+}  // namespace
+
+std::string usageText() {
+  return "Usage:\n"
+         "  fraymark [--seed N] [--screen W H] [--record FILE]\n"
+         "      Opens the game window (1280x720 unless --screen; F11 toggles full screen).\n"
+         "      --record FILE writes the inputs as a runner script that replays headless.\n"
+         "  fraymark --headless --script FILE [--seed N] [--screen W H]\n"
+         "      Runs a script of runner commands without a display (see docs/runner.md).\n"
+         "  fraymark --help | --version\n"
+         "\n"
+         "Environment:\n"
+         "  FRAYMARK_DATA_DIR     where the preferences are kept\n"
+         "  FRAYMARK_LOG=1        echo log lines to stderr in the window\n"
+         "  FRAYMARK_SCREENSHOT   PNG path that F12 (or SIGUSR1) writes in the window\n"
+         "  FRAYMARK_LANGUAGE     language name that overrides the locale\n";
+}
+
+std::string parseAppArgs(const std::vector<std::string>& args, AppOptions& out) {
+  out = AppOptions{};
+  bool sawScreen = false, sawSeed = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (flag.rfind("--", 0) == 0) {
+      auto eq = flag.find('=');
+      if (eq != std::string::npos) {
+        inlineValue = flag.substr(eq + 1);
+        flag = flag.substr(0, eq);
+      }
+    }
+    // The next argument as the value of `flag`, or an error.
+    auto value = [&](std::string& v) -> std::string {
+      if (inlineValue) {
+        v = *inlineValue;
+        inlineValue.reset();
+        return {};
+      }
+      if (i + 1 >= args.size()) return flag + " needs a value";
+      v = args[++i];
+      return {};
+    };
+    auto noValue = [&]() -> std::string {
+      if (inlineValue) return flag + " takes no value";
+      return {};
+    };
+    std::string v, e;
+    if (flag == "--help" || flag == "-h") {
+      if (!(e = noValue()).empty()) return e;
+      out.help = true;
+    } else if (flag == "--version") {
+      if (!(e = noValue()).empty()) return e;
+      out.version = true;
+    } else if (flag == "--headless") {
+      if (!(e = noValue()).empty()) return e;
+      out.headless = true;
+    } else if (flag == "--script") {
+      if (!(e = value(v)).empty()) return e;
+      if (v.empty()) return "--script needs a file name";
+      out.script = v;
+    } else if (flag == "--record") {
+      if (!(e = value(v)).empty()) return e;
+      if (v.empty()) return "--record needs a file name";
+      out.record = v;
+    } else if (flag == "--seed") {
+      if (!(e = value(v)).empty()) return e;
+      std::uint64_t s;
+      if (!seedNumber(v, s)) return "--seed needs a whole number from 0, got \"" + shown(v) + "\"";
+      if (sawSeed) return "--seed given twice";
+      sawSeed = true;
+      out.seed = s;
+    } else if (flag == "--screen") {
+      if (inlineValue) return "--screen takes two values: --screen W H";
+      if (i + 2 >= args.size()) return "--screen needs two values: --screen W H";
+      std::int64_t w, h;
+      const std::string& ws = args[i + 1];
+      const std::string& hs = args[i + 2];
+      if (!wholeNumber(ws, w) || !wholeNumber(hs, h) || w < 1 || h < 1 || w > kMaxScreen ||
+          h > kMaxScreen)
+        return "--screen needs two sizes in pixels from 1 to " + std::to_string(kMaxScreen) +
+               ", got \"" + shown(ws) + " " + shown(hs) + "\"";
+      if (sawScreen) return "--screen given twice";
+      sawScreen = true;
+      out.screenWidth = static_cast<int>(w);
+      out.screenHeight = static_cast<int>(h);
+      i += 2;
+    } else if (flag.rfind("-", 0) == 0) {
+      return "unknown flag " + shown(flag) + " (see --help)";
+    } else {
+      return "unexpected argument \"" + shown(flag) + "\" (see --help)";
+    }
+  }
+  if (out.help || out.version) return {};
+  if (out.headless && out.script.empty()) return "--headless needs --script FILE";
+  if (!out.headless && !out.script.empty()) return "--script runs only with --headless";
+  if (out.headless && !out.record.empty())
+    return "--record records a window session and cannot be used with --headless";
+  return {};
+}
+
+}  // namespace fm

@@ -1,0 +1,177 @@
+// The window mode: real frame time, the window's events as input, the
+// game drawn and presented every frame.
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/app.h"
+#include "platform/app_services.h"
+#include "platform/audio.h"
+#include "platform/joystick.h"
+#include "platform/recorder.h"
+#include "platform/runner.h"
+#include "platform/window.h"
+#include "scenes/scenes.h"
+
+namespace fm {
+
+namespace {
+
+// SIGUSR1 asks for a screenshot (tests drive the window from outside).
+volatile std::sig_atomic_t screenshotRequested = 0;
+extern "C" void onScreenshotSignal(int) { screenshotRequested = 1; }
+
+constexpr float kMaxFrameDelta = 0.1f;
+constexpr auto kMinFrameTime = std::chrono::microseconds(1000000 / 240);
+
+std::string envString(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+std::uint64_t clockSeed() {
+  auto t = std::chrono::system_clock::now().time_since_epoch().count();
+  // Small enough to type on a command line.
+  return static_cast<std::uint64_t>(t) % 1000000007ull;
+}
+
+// What each side's joystick reports, or the keyboard's stick when the
+// scene has no joystick on that side.
+void joystickStates(World& world, const FrameInput& in, std::optional<Vec2> (&out)[2]) {
+  bool found[2] = {false, false};
+  for (Joystick* j : world.all<Joystick>(false)) {
+    int side = j->side == 0 ? 0 : 1;
+    if (found[side]) continue;
+    found[side] = true;
+    out[side] = j->isTouching() ? std::optional<Vec2>(j->input()) : std::nullopt;
+  }
+  for (int side = 0; side < 2; ++side)
+    if (!found[side]) out[side] = in.sticks[side];
+}
+
+}  // namespace
+
+int runWindow(const AppOptions& options) {
+  // Without a display SDL's backends print their own complaints before
+  // failing; say it in one line instead. (SDL_VIDEODRIVER picks a
+  // backend explicitly, such as a console one: then SDL decides.)
+  if (envString("DISPLAY").empty() && envString("WAYLAND_DISPLAY").empty() &&
+      envString("SDL_VIDEODRIVER").empty()) {
+    std::cerr << "fraymark: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are "
+                 "unset); without a display run a script: fraymark --headless --script FILE\n";
+    return 1;
+  }
+
+  std::ofstream recordFile;
+  if (!options.record.empty()) {
+    recordFile.open(options.record, std::ios::trunc);
+    if (!recordFile) {
+      std::cerr << "fraymark: cannot write " << options.record << ": " << std::strerror(errno)
+                << '\n';
+      return 2;
+    }
+  }
+
+  Window window;
+  const int width = options.screenWidth.value_or(1280);
+  const int height = options.screenHeight.value_or(720);
+  if (!window.open("Fraymark", width, height)) {
+    std::cerr << "fraymark: cannot open a window (" << window.error()
+              << "); without a display run a script: fraymark --headless --script FILE\n";
+    return 1;
+  }
+
+  World world;
+  Services& s = world.services();
+  s.log.echoToStderr = envString("FRAYMARK_LOG") == "1";
+  const std::uint64_t seed = options.seed.value_or(clockSeed());
+  s.random.setSeed(seed);
+  s.prefs = std::make_unique<Prefs>(Prefs::defaultPath());
+  s.prefs->warn = [&s](const std::string& line) { s.log.write(line); };
+  s.prefs->reload();
+  auto app = std::make_unique<DesktopApp>();
+  app->warn = [&s](const std::string& line) { s.log.write(line); };
+  DesktopApp* desktop = app.get();
+  s.app = std::move(app);
+  s.audio = std::make_unique<SdlAudio>([&s](const std::string& line) { s.log.write(line); });
+  s.host = std::make_unique<RecordingHost>();
+  s.renderer = window.renderer();
+  s.input.setScreenSize(window.size());
+
+  const std::string shotPath = [] {
+    std::string p = envString("FRAYMARK_SCREENSHOT");
+    return p.empty() ? std::string("fraymark-screenshot.png") : p;
+  }();
+  std::signal(SIGUSR1, onScreenshotSignal);
+
+  std::unique_ptr<ScriptRecorder> recorder;
+  if (recordFile.is_open()) {
+    recorder = std::make_unique<ScriptRecorder>(recordFile, world.time().fixedStep);
+    recorder->comment("Fraymark recording. Replay it with:\n  fraymark --headless --script " +
+                      options.record + " --seed " + std::to_string(seed) + " --screen " +
+                      std::to_string(static_cast<int>(window.size().x)) + " " +
+                      std::to_string(static_cast<int>(window.size().y)));
+  }
+
+  s.log.write("seed " + std::to_string(seed));
+  registerGameScenes(world);
+  world.loadSceneNow(0);
+
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (true) {
+    if (!window.pumpEvents(s.input)) break;
+    if (desktop->quitRequested()) break;
+    HostInbox::deliverPending(world);
+
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (!(dt >= 0.0f)) dt = 0.0f;
+    if (dt > kMaxFrameDelta) dt = kMaxFrameDelta;
+    world.frame(dt);
+
+    if (recorder) {
+      RecordedFrame rf;
+      rf.dt = dt;
+      const FrameInput& in = window.lastInput();
+      for (const auto& t : in.touches)
+        if (t.phase == TouchPhase::Began) rf.taps.push_back(t.position);
+      joystickStates(world, in, rf.sticks);
+      rf.screen = in.screenSize;
+      recorder->frame(rf);
+    }
+
+    if (WindowRenderer* r = window.renderer()) {
+      r->draw(world);
+      if (screenshotRequested) {
+        screenshotRequested = 0;
+        if (r->screenshot(shotPath))
+          s.log.write("screenshot saved: " + shotPath);
+        else
+          s.log.write("screenshot failed: " + r->error());
+      }
+    }
+    if (desktop->quitRequested()) break;
+
+    // Without vsync (a virtual display) the loop would spin.
+    auto spent = Clock::now() - now;
+    if (spent < kMinFrameTime) std::this_thread::sleep_for(kMinFrameTime - spent);
+  }
+
+  if (recorder) {
+    recorder->finish();
+    s.log.write("recording saved: " + options.record);
+  }
+  std::signal(SIGUSR1, SIG_DFL);
+  // `world` is destroyed before `window`: the scene never outlives the
+  // renderer it draws with.
+  return 0;
+}
+
+}  // namespace fm

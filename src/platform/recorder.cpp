@@ -1,0 +1,86 @@
+#include "platform/recorder.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+namespace fm {
+
+std::string exactFloat(float f) {
+  if (!std::isfinite(f)) f = 0.0f;
+  if (f == 0.0f) return "0";
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  return std::string(buf, r.ptr);
+}
+
+ScriptRecorder::ScriptRecorder(std::ostream& out, float fixedStep)
+    : out_(out), fixedStep_(fixedStep > 0.0f ? fixedStep : 0.02f) {}
+
+void ScriptRecorder::comment(const std::string& text) {
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    out_ << "# " << text.substr(start, nl == std::string::npos ? nl : nl - start) << '\n';
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  out_.flush();
+}
+
+void ScriptRecorder::line(const std::string& text) { out_ << text << '\n'; }
+
+void ScriptRecorder::flushSteps() {
+  if (pendingSteps_ <= 0) return;
+  line("step " + std::to_string(pendingSteps_));
+  framesWritten_ += pendingSteps_;
+  pendingSteps_ = 0;
+}
+
+void ScriptRecorder::frame(const RecordedFrame& f) {
+  bool changed = false;
+  auto emit = [&](const std::string& text) {
+    // The frames before this change run first.
+    if (!changed) flushSteps();
+    changed = true;
+    line(text);
+  };
+  if (!started_ || !(f.screen == screen_)) {
+    emit("screen " + std::to_string(static_cast<int>(std::lround(f.screen.x))) + " " +
+         std::to_string(static_cast<int>(std::lround(f.screen.y))));
+    screen_ = f.screen;
+  }
+  started_ = true;
+  for (int side = 0; side < 2; ++side) {
+    const auto& now = f.sticks[side];
+    const auto& was = sticks_[side];
+    bool same = now.has_value() == was.has_value() && (!now || *now == *was);
+    if (same) continue;
+    const char* name = side == 0 ? "left" : "right";
+    if (now)
+      emit(std::string("stick ") + name + " " + exactFloat(now->x) + " " + exactFloat(now->y));
+    else
+      emit(std::string("release ") + name);
+    sticks_[side] = now;
+  }
+  for (Vec2 t : f.taps) emit("touch " + exactFloat(t.x) + " " + exactFloat(t.y));
+
+  double dt = std::isfinite(f.dt) && f.dt > 0.0f ? f.dt : 0.0;
+  carry_ += dt / fixedStep_;
+  // A hair under a whole step counts as one: frames of exactly one step
+  // must not lose a step to rounding.
+  auto whole = static_cast<std::int64_t>(std::floor(carry_ + 1e-6));
+  if (whole > 0) {
+    carry_ -= static_cast<double>(whole);
+    if (carry_ < 0.0) carry_ = 0.0;
+    pendingSteps_ += whole;
+  }
+  if (changed) out_.flush();
+}
+
+void ScriptRecorder::finish() {
+  flushSteps();
+  out_.flush();
+}
+
+}  // namespace fm

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: start the binary, drag the demo body with a
+# real mouse drag through X input (xdotool), take screenshots through the
+# app (SIGUSR1) and check that they show the Chinese title and that the
+# body moved. Skipped (status 77) where Xvfb or xdotool is missing.
+source "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool); the window test needs it"
+    exit 77
+  fi
+done
+CHECKER="$(dirname "$BIN")/fraymark_tests"
+[[ -x "$CHECKER" ]] || fail "no fraymark_tests next to $BIN to check the screenshots"
+
+XPID=""
+APID=""
+cleanup() {
+  [[ -n "$APID" ]] && kill "$APID" 2>/dev/null || true
+  [[ -n "$XPID" ]] && kill "$XPID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  cleanup_work
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XPID=$!
+for _ in $(seq 100); do
+  [[ -s "$WORK/display" ]] && break
+  kill -0 "$XPID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb did not start"; }
+  sleep 0.1
+done
+[[ -s "$WORK/display" ]] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n 1 "$WORK/display")"
+unset WAYLAND_DISPLAY
+
+FRAYMARK_LOG=1 FRAYMARK_SCREENSHOT="$WORK/shot.png" SDL_AUDIODRIVER=dummy \
+  "$BIN" --seed 7 --record "$WORK/rec.fmk" >"$WORK/app.out" 2>"$WORK/app.err" &
+APID=$!
+
+WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fraymark$' | head -n 1) || true
+if [[ -z "$WID" ]]; then
+  cat "$WORK/app.err" >&2
+  fail "the Fraymark window did not appear"
+fi
+
+# shoot NAME: asks the running app for a screenshot and keeps it as NAME.
+shoot() {
+  local before
+  before=$(grep -c '^screenshot saved: ' "$WORK/app.err" || true)
+  kill -USR1 "$APID"
+  for _ in $(seq 100); do
+    (($(grep -c '^screenshot saved: ' "$WORK/app.err" || true) > before)) && break
+    kill -0 "$APID" 2>/dev/null || { cat "$WORK/app.err" >&2; fail "fraymark died"; }
+    sleep 0.1
+  done
+  (($(grep -c '^screenshot saved: ' "$WORK/app.err" || true) > before)) ||
+    { cat "$WORK/app.err" >&2; fail "no screenshot came"; }
+  cp "$WORK/shot.png" "$WORK/$1"
+}
+
+sleep 2  # the boxes fall and settle
+shoot before.png
+
+# Drag on the left half: the joystick comes up under the pointer, and the
+# pointer pulled 100 pixels right holds it at full reach.
+xdotool mousemove --window "$WID" 320 520 mousedown 1
+for i in $(seq 1 10); do
+  xdotool mousemove --window "$WID" $((320 + 10 * i)) 520
+  sleep 0.03
+done
+sleep 0.8
+xdotool mouseup 1
+sleep 0.5
+shoot after.png
+
+# SIGTERM is a quit request for SDL: the app must end cleanly.
+kill -TERM "$APID"
+set +e
+wait "$APID"
+STATUS=$?
+set -e
+APID=""
+((STATUS == 0)) || { cat "$WORK/app.err" >&2; fail "fraymark exited with $STATUS after SIGTERM"; }
+if grep -q -E 'AddressSanitizer|runtime error:' "$WORK/app.err"; then
+  cat "$WORK/app.err" >&2
+  fail "sanitizer report"
+fi
+
+read -r w h <<<"$(png_size "$WORK/after.png")"
+[[ "$w $h" == "1280 720" ]] || fail "screenshot is ${w}x${h}, expected 1280x720"
+grep -q -F "落地: " "$WORK/app.err" || fail "no landing was logged"
+grep -q -x -F "演示第 1 次启动" "$WORK/app.err" || fail "the launch was not counted"
+[[ -f "$FRAYMARK_DATA_DIR/prefs.txt" ]] || fail "no preferences were written"
+grep -q -F "demo.launches=1" "$FRAYMARK_DATA_DIR/prefs.txt" || fail "the launch count was not stored"
+
+# The recording replays headless: the drag came through the joystick.
+grep -q -x -F "recording saved: $WORK/rec.fmk" "$WORK/app.err" || fail "the recording was not saved"
+grep -q -E '^stick left 0\.2[0-9]* ' "$WORK/rec.fmk" || { cat "$WORK/rec.fmk" >&2; fail "no drag in the recording"; }
+grep -q -x 'release left' "$WORK/rec.fmk" || fail "no release in the recording"
+# The press lands at x 320, or a little further right when the first
+# move comes within the same frame.
+grep -q -E '^touch (3[2-9][0-9]|4[0-2][0-9])(\.[0-9]+)? 520$' "$WORK/rec.fmk" || { cat "$WORK/rec.fmk" >&2; fail "the mouse press is not in the recording"; }
+replay=$(sed -n 's/^#   fraymark --headless --script [^ ]* //p' "$WORK/rec.fmk")
+[[ "$replay" == "--seed 7 --screen 1280 720" ]] || fail "replay line: $replay"
+{
+  cat "$WORK/rec.fmk"
+  echo 'print Dragged transform position'
+} >"$WORK/replay.fmk"
+rm -rf "$FRAYMARK_DATA_DIR"
+run_fm "$WORK/out" "$WORK/err" --headless --script "$WORK/replay.fmk" --seed 7 --screen 1280 720
+expect_status 0 "replaying the recording"
+pos=$(value_of "$WORK/out" "Dragged.transform.position")
+float_between "$(x_of "$pos")" 0 7.8 "the dragged body's x in the replay"
+
+set +e
+FRAYMARK_WINDOW_SHOTS="$WORK" "$CHECKER" --gtest_filter='DemoScreenshots.*' >"$WORK/check.log" 2>&1
+STATUS=$?
+set -e
+if ((STATUS != 0)) || ! grep -q '\[  PASSED  \] 1 test' "$WORK/check.log"; then
+  cat "$WORK/check.log" >&2
+  mkdir -p "${TMPDIR:-/tmp}/fraymark-window-failure"
+  cp "$WORK"/*.png "${TMPDIR:-/tmp}/fraymark-window-failure/" 2>/dev/null || true
+  fail "the window screenshots do not show the demo as expected (kept in ${TMPDIR:-/tmp}/fraymark-window-failure)"
+fi
+echo "window: ok"
