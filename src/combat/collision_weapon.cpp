@@ -1,0 +1,173 @@
+#include "combat/collision_weapon.h"
+
+#include <algorithm>
+
+#include "fighter/player_direction.h"
+#include "match/barre.h"
+#include "platform/fields.h"
+#include "platform/services.h"
+
+namespace fm {
+
+namespace {
+// Damage cooldown and knock-back cooldown restarted by a contact, in
+// physics steps: for five steps nothing counts, then hits damage again,
+// and from the eleventh step on they knock back again.
+constexpr int kDamageCooldown = 5;
+constexpr float kKnockCooldown = 10.0f;
+}  // namespace
+
+void addClipField(Fields& f, const char* name, Clip& clip) {
+  f.addProperty(
+      name, FieldKind::String, [&clip] { return Value(std::string(clipName(clip))); },
+      [&clip](const Value& v) -> std::string {
+        auto* s = std::get_if<std::string>(&v.v);
+        if (!s) return "expected a clip name";
+        Clip parsed = clipFromName(*s);
+        if (parsed == Clip::None && *s != clipName(Clip::None)) return "unknown clip " + *s;
+        clip = parsed;
+        return {};
+      });
+}
+
+float CollisionWeapon::strengthAt(float v) { return std::min(10.0f * v, 200.0f); }
+
+void CollisionWeapon::describe(Fields& f) {
+  f.add("AttackOnlyEnnemy", AttackOnlyEnnemy);
+  f.add("BlueObject", BlueObject);
+  f.add("RedObject", RedObject);
+  f.add("collision", collision);
+  f.add("rbAutreCollider", rbAutreCollider);
+  f.add("Membre", Membre);
+  f.add("chocpowerWeapon", chocpowerWeapon);
+  f.add("chocpowerTete", chocpowerTete);
+  f.add("chocpowerMember", chocpowerMember);
+  f.add("chocpowerSmallMember", chocpowerSmallMember);
+  f.add("TimeReCollision", TimeReCollision);
+  f.add("DirPlayer", DirPlayer);
+  f.add("PlayerBout", PlayerBout);
+  f.add("CorpsDeAutreStick", CorpsDeAutreStick);
+  f.add("attenuation", attenuation);
+  f.add("AutreJoueur", AutreJoueur);
+  f.add("DAMAGE", DAMAGE);
+  f.add("TimeCollision", TimeCollision);
+  f.add("source", source);
+  addClipField(f, "CoupArme", CoupArme);
+  addClipField(f, "CoupArme2", CoupArme2);
+  addClipField(f, "CoupArme3", CoupArme3);
+  addClipField(f, "CoupStickman1", CoupStickman1);
+  addClipField(f, "CoupStickman2", CoupStickman2);
+  addClipField(f, "CoupStickman3", CoupStickman3);
+  f.add("gManag", gManag);
+  f.add("Manager", Manager);
+  f.add("Camera", Camera);
+}
+
+void CollisionWeapon::lookUp() {
+  // A striking part without a body of its own moves with its parent's.
+  Membre = object().getInParent<Rigidbody>();
+  if (!source) {
+    if (GameObject* cam = world().find("Main Camera")) source = cam->get<AudioSource>();
+  }
+  Manager = world().find("GameManager");
+  gManag = GameManager::find(world());
+}
+
+void CollisionWeapon::onCreate() { lookUp(); }
+
+void CollisionWeapon::onShow() {
+  // A freshly shown weapon can hit at once.
+  lookUp();
+  TimeReCollision = -1.0f;
+  TimeCollision = -1;
+}
+
+void CollisionWeapon::onFixedStep() {
+  if (AudioSource* s = source.get())
+    if (GameManager* gm = gManag.get()) s->volume = gm->Volume;
+  TimeReCollision -= 1.0f;
+  TimeCollision -= 1;
+}
+
+void CollisionWeapon::spark(Vec2 at) {
+  GameObject* s = collision.get();
+  if (!s || s->activeInHierarchy()) return;
+  // Placed first so that the burst of the restart comes out at the hit.
+  s->setPosition(Vec3(at, 0.0f));
+  s->setActive(false);
+  s->setActive(true);
+}
+
+void CollisionWeapon::playOneOf(Clip a, Clip b, Clip c) {
+  int pick = world().services().random.range(0, 2);
+  Clip clip = pick == 0 ? a : pick == 1 ? b : c;
+  if (AudioSource* s = source.get()) s->playOneShot(clip);
+}
+
+void CollisionWeapon::push(Rigidbody* body, Vec2 force) {
+  if (!body) return;
+  body->addForce(force);
+  rbAutreCollider = body;
+}
+
+void CollisionWeapon::onContactBegin(const Contact& c) {
+  if (AttackOnlyEnnemy) {
+    int layer = c.otherLayer();
+    if (!((BlueObject && layer == 11) || (RedObject && layer == 8))) return;
+  }
+  // The part's own speed, not the relative one: a part at rest still hits.
+  float v = Membre ? Membre->velocity().length() : 0.0f;
+  const std::string& tag = c.otherTag();
+
+  if (TimeCollision < 0) {
+    if (barre* bar = AutreJoueur.get()) {
+      if (tag == "pointfaible")
+        bar->Hp -= DAMAGE / 1.5f;
+      else if (tag == "membre")
+        bar->Hp -= DAMAGE * 0.5f;
+      else if (tag == "tete")
+        bar->Hp -= DAMAGE / 1.2f;
+    }
+  }
+  if (TimeReCollision >= 0.0f) return;
+
+  float a = strengthAt(v);
+  Vec2 here = object().position().xy();
+  Rigidbody* target = c.otherBody;
+  bool twoPlayerSurvival = gManag && gManag->TwoPlayerSurvival;
+  for (Vec2 p : c.points) {
+    Vec2 d = p - here;
+    if (tag == "arme") {
+      a += 30.0f;
+      if (GameObject* bout = PlayerBout.get())
+        if (auto* pd = bout->get<PlayerDirection>()) pd->stunBras = (a - 30.0f) * 0.5f;
+      a = std::min(a, 80.0f);
+      if (a > 15.0f) spark(p);
+      push(target, d.normalized() * a * chocpowerWeapon);
+      playOneOf(CoupArme, CoupArme2, CoupArme3);
+    } else if (tag == "pointfaible") {
+      playOneOf(CoupStickman1, CoupStickman2, CoupStickman3);
+      a = (a + 125.0f) / 3.0f;
+      if (a > 5.0f) spark(p);
+      push(target, d * a * chocpowerSmallMember);
+    } else if (tag == "membre") {
+      playOneOf(CoupStickman1, CoupStickman2, CoupStickman3);
+      a = std::min((a + 30.0f) / 3.0f, 40.0f);
+      if (a > 5.0f) spark(p);
+      push(target, d * a * chocpowerMember);
+      if (!twoPlayerSurvival)
+        if (Rigidbody* body = CorpsDeAutreStick.get())
+          body->addForce(d * a * chocpowerMember * 1.5f);
+    } else if (tag == "tete") {
+      playOneOf(CoupStickman1, CoupStickman2, CoupStickman3);
+      a = (a + 150.0f) / 3.0f;
+      if (a > 5.0f) spark(p);
+      push(target, d * a * chocpowerTete);
+    }
+  }
+  // Any contact that got this far restarts both cooldowns, the ground too.
+  TimeReCollision = kKnockCooldown;
+  TimeCollision = kDamageCooldown;
+}
+
+}  // namespace fm

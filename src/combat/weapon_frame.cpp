@@ -1,0 +1,241 @@
+#include "combat/weapon_frame.h"
+
+#include "fighter/jambe.h"
+#include "fighter/player_direction.h"
+#include "platform/fields.h"
+#include "platform/services.h"
+
+namespace fm {
+
+// ------------------------------------------------------------ WeaponFrame
+
+void WeaponFrame::frameSetUp() {
+  World& w = world();
+  if (!source)
+    if (GameObject* o = w.find("SoundEffect")) source = o->get<AudioSource>();
+  Manager = w.find("GameManager");
+  gManag = Manager ? Manager->get<GameManager>() : GameManager::find(w);
+  SkinChoose = GameManager::find(w);
+  if (PlayerOneOrTwo) {
+    GameObject* bout = w.find("bout2");
+    if (!bout) bout = w.findIncludingHidden("bout2");
+    DirPlayer = bout ? bout->get<PlayerDirection>() : nullptr;
+  }
+}
+
+bool WeaponFrame::computerAims() const { return PlayerOneOrTwo && DirPlayer && DirPlayer->AI; }
+
+Vec2 WeaponFrame::readAim() {
+  if (computerAims()) return DirPlayer->direction * kComputerAimScale;
+  Joystick* stick = nullptr;
+  if (PlayerOneOrTwo) {
+    stick = rightJoystick.get();
+  } else {
+    // One human against the computer plays blue with the right stick
+    // unless left-handed.
+    GameManager* gm = SkinChoose.get();
+    bool rightHanded = gm && gm->OnePlayer && !gm->LeftUser;
+    stick = rightHanded ? rightJoystick.get() : leftJoystick.get();
+  }
+  if (!stick) {
+    JoystickOnZero = false;
+    return {};
+  }
+  stick->update();
+  JoystickOnZero = stick->isTouching();
+  return stick->input();
+}
+
+void WeaponFrame::readinessRule() {
+  float len = direction.length();
+  if (len > kArmingAim && warmedUp()) PowerhitReady = true;
+  if (len == 0.0f && PowerhitReady && !JoystickOnZero) {
+    PowerhitReady = false;
+    directionChosen = true;
+  }
+}
+
+float WeaponFrame::stepLength() const { return world().time().fixedStep; }
+
+void WeaponFrame::handlingPush(Rigidbody* body, Vec2 aim, float strength) {
+  if (body) body->addForce(aim * strength * stepLength());
+}
+
+void WeaponFrame::playPowerSound() {
+  if (AudioSource* s = source.get()) s->playOneShot(PowerAbility);
+}
+
+void WeaponFrame::describeAudio(Fields& f) {
+  f.add("source", source);
+  addClipField(f, "PowerAbility", PowerAbility);
+}
+
+void WeaponFrame::describeManagers(Fields& f) {
+  f.add("gManag", gManag);
+  f.add("Manager", Manager);
+  f.add("Camera", Camera);
+}
+
+// --------------------------------------------------------- CooldownWeapon
+
+void CooldownWeapon::onCreate() {
+  frameSetUp();
+  if (!rb) rb = object().get<Rigidbody>();
+  paintCue(Cooldown <= 0 ? readyColor() : afterFiringColor());
+  weaponSetUp();
+}
+
+void CooldownWeapon::countStep() {
+  ++timeFirsAtt;
+  --Cooldown;
+  if (Cooldown <= 0) paintCue(readyColor());
+}
+
+void CooldownWeapon::aimAndRemember() {
+  direction = readAim().normalized();
+  bool remember = !sling || Cooldown < slingHoldFrom;
+  if (remember && direction.length() != 0.0f) Power = direction;
+}
+
+void CooldownWeapon::chargeRule() {
+  if (sling && Cooldown >= slingHoldFrom && direction.length() != 0.0f) return;
+  if (chargeable()) readinessRule();
+}
+
+void CooldownWeapon::fireIfChosen() {
+  if (!directionChosen) return;
+  if (firingSound) playPowerSound();
+  Cooldown = cooldownAfterFiring();
+  directionChosen = false;
+  paintCue(afterFiringColor());
+  firePower();
+}
+
+void CooldownWeapon::onFixedStep() {
+  countStep();
+  if (pushTiming == HandlingPush::PreviousAim) handlingPush(pushBody(), direction, pushStrength());
+  aimAndRemember();
+  if (pushTiming == HandlingPush::ThisAim) handlingPush(pushBody(), direction, pushStrength());
+  chargeRule();
+  fireIfChosen();
+  powerStep();
+}
+
+// ------------------------------------------------------------ GaugeWeapon
+
+void GaugeWeapon::onCreate() {
+  frameSetUp();
+  repeat(kRefillFirst, kRefillEvery, [this] { recupstate(); });
+  if (LineRenderer* line = SwordCharge.get()) Base = line->startColor;
+  Jambecode1 = Jambe1 ? Jambe1->get<Jambe>() : nullptr;
+  Jambecode2 = Jambe2 ? Jambe2->get<Jambe>() : nullptr;
+  weaponSetUp();
+}
+
+void GaugeWeapon::drawGauge() {
+  LineRenderer* line = SwordCharge.get();
+  if (!line) return;
+  if (line->pointCount() < 2) line->setPointCount(2);
+  line->setPoint(1, Vec3(0.0f, Propulsion, 0.0f));
+}
+
+void GaugeWeapon::recupstate() {
+  if (Propulsion > kFullLevel)
+    Propulsion -= refillStep;
+  else
+    Propulsion = kFullLevel;
+  drawGauge();
+}
+
+bool GaugeWeapon::holdAfterDash() const { return zeroAtteintGaz && Propulsion > kHoldLevel; }
+
+void GaugeWeapon::dashMove() {
+  if (Rigidbody* body = rbSword.get())
+    body->movePosition(body->position() + Powerhit * speed2 * stepLength());
+}
+
+void GaugeWeapon::onFixedStep() {
+  if (Jambe* j = Jambecode1.get()) j->WeaponMoove = Powerhit;
+  if (Jambe* j = Jambecode2.get()) j->WeaponMoove = Powerhit;
+
+  // In the first part of a dash the stick is ignored: the dash keeps its aim.
+  direction = RecupHit > kIgnoreAimAbove ? Powerhit * 0.5f : restAim();
+  if (direction.length() != 0.0f) Powerhit = direction * 2.0f;
+  direction = direction.normalized();
+  readinessRule();
+  ++timeFirsAtt;
+
+  if (Propulsion <= kFullLevel && zeroAtteintGaz) {
+    zeroAtteintGaz = false;
+    if (LineRenderer* line = SwordCharge.get()) line->startColor = Base;
+  }
+  if (holdAfterDash()) Powerhit = {};
+
+  if (RecupHit >= 1) {
+    --RecupHit;
+    if (Propulsion > 0.0f) {
+      // The dash has used up the gauge.
+      Powerhit = {};
+      Propulsion = 0.0f;
+      if (Gaz) Gaz->setActive(false);
+      zeroAtteintGaz = true;
+    } else {
+      Propulsion += kDashSpend;
+      drawGauge();
+      dashMove();
+    }
+  } else {
+    restStep();
+  }
+
+  if (directionChosen) {
+    drawGauge();
+    if (Propulsion <= fireLevel && warmedUp()) {
+      playPowerSound();
+      RecupHit = kDashSteps;
+      if (Powerhit.x > 0.1f)
+        direction.x = 0.12f;
+      else if (Powerhit.x < -0.1f)
+        direction.x = -0.12f;
+      if (Gaz) Gaz->setActive(true);
+      if (LineRenderer* line = SwordCharge.get()) line->startColor = Color(0, 0, 0, 1);
+    }
+    // A release without a full gauge only cancels the arming.
+    if (RecupHit <= kDashSteps - 2) direction = {};
+    directionChosen = false;
+  }
+}
+
+void GaugeWeapon::describeGaugeHead(Fields& f) {
+  f.add("SkinChoose", SkinChoose);
+  f.add("Powerhit", Powerhit);
+  f.add("direction", direction);
+  f.add("RecupHit", RecupHit);
+  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
+  f.add("rbSword", rbSword);
+  f.add("speed2", speed2);
+  f.add("leftJoystick", leftJoystick);
+  f.add("rightJoystick", rightJoystick);
+  f.add("timeFirsAtt", timeFirsAtt);
+  f.add("PowerhitReady", PowerhitReady);
+  f.add("directionChosen", directionChosen);
+  f.add("Propulsion", Propulsion);
+  f.add("PropulsionPower", PropulsionPower);
+  f.add("Base", Base);
+  f.add("zeroAtteintGaz", zeroAtteintGaz);
+  f.add("playerPress", playerPress);
+  f.add("Gaz", Gaz);
+  f.add("SwordCharge", SwordCharge);
+  f.add("Jambecode1", Jambecode1);
+  f.add("Jambecode2", Jambecode2);
+  f.add("Jambe1", Jambe1);
+  f.add("Jambe2", Jambe2);
+}
+
+void GaugeWeapon::describeGaugeTail(Fields& f) {
+  f.add("JoystickOnZero", JoystickOnZero);
+  describeAudio(f);
+  describeManagers(f);
+}
+
+}  // namespace fm

@@ -1,0 +1,139 @@
+// The sword templates on two real fighters: built hidden on both hands,
+// chosen by the weapon chooser, held at the grip, and hurting the other
+// side's bar only.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "combat/collision_weapon.h"
+#include "fighter/player_direction.h"
+#include "match/barre.h"
+#include "match/effacable.h"
+#include "platform/joystick.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/services.h"
+#include "scenes/weapon_rigs.h"
+#include "settings/game_manager.h"
+#include "weapons/melee/sword.h"
+
+namespace fm {
+namespace {
+
+class SwordRigTest : public ::testing::Test {
+ protected:
+  World w;
+  GameManager* gm = nullptr;
+  FighterRig blue, red;
+  barre* blueBar = nullptr;
+  barre* redBar = nullptr;
+
+  void SetUp() override {
+    configureFightLayers(w.physics());
+    gm = &w.create("GameManager").add<GameManager>();
+    gm->Volume = 1.0f;
+    w.create("Main Camera").add<AudioSource>();
+    w.create("SoundEffect").add<AudioSource>();
+    auto& floor = w.create("Floor");
+    floor.setLayer(10);
+    floor.setTag("sol");
+    floor.setPosition(Vec2{0, -0.5f});
+    floor.add<BoxCollider>().setSize({60, 1});
+    w.create("Left Joystick").add<Joystick>().side = 0;
+    w.create("Right Joystick").add<Joystick>().side = 1;
+    blueBar = &w.create("Barre Gauche").add<barre>();
+    redBar = &w.create("Barre Droite").add<barre>();
+    blueBar->SurvivalModeOff = redBar->SurvivalModeOff = true;
+
+    FighterRigOptions o;
+    o.position = {-6, 0};
+    blue = buildFighter(w, o);
+    o.red = true;
+    o.position = {6, 0};
+    red = buildFighter(w, o);
+    attachWeapons(w, blue, {false});
+    attachWeapons(w, red, {true});
+  }
+
+  void choose(int b, int r) {
+    gm->weaponB = b;
+    gm->weaponR = r;
+    buildWeaponChooser(w);
+    w.stepFrame();
+  }
+};
+
+TEST_F(SwordRigTest, BothSwordsWaitHiddenOnTheHands) {
+  GameObject* s1 = w.findIncludingHidden("Sword1");
+  GameObject* s2 = w.findIncludingHidden("Sword2");
+  ASSERT_NE(s1, nullptr);
+  ASSERT_NE(s2, nullptr);
+  EXPECT_FALSE(s1->activeInHierarchy());
+  EXPECT_FALSE(s2->activeInHierarchy());
+  EXPECT_EQ(s1->parent(), blue.hand.get());
+  EXPECT_EQ(s2->parent(), red.hand.get());
+  EXPECT_EQ(s1->layer(), 9);
+  EXPECT_EQ(s2->layer(), 12);
+  EXPECT_TRUE(s1->get<Effacable>() && s2->get<Effacable>());
+  EXPECT_EQ(s1->tag(), "arme");
+  // Hidden weapons have no bodies in the world yet.
+  EXPECT_FALSE(s1->get<Rigidbody>()->simulated());
+}
+
+TEST_F(SwordRigTest, ChosenSwordIsHeldAtTheGripByTheHand) {
+  choose(1, 1);
+  GameObject* s1 = w.find("Sword1");
+  GameObject* s2 = w.find("Sword2");
+  ASSERT_NE(s1, nullptr);
+  ASSERT_NE(s2, nullptr);
+  EXPECT_TRUE(s1->get<HingeJoint>()->isConnected());
+  // The red copy follows the red steering, found by name.
+  EXPECT_EQ(s2->get<Sword>()->DirPlayer.get(), red.steering->get<PlayerDirection>());
+  w.services().input.forceStick(0, Vec2{1, 1});
+  for (int i = 0; i < 150; ++i) w.stepFrame();
+  w.services().input.forceStick(0, std::nullopt);
+  for (int i = 0; i < 50; ++i) w.stepFrame();
+  EXPECT_LT(distance(s1->position().xy(), blue.steering->position().xy()), 0.2f);
+  EXPECT_LT(distance(s2->position().xy(), red.steering->position().xy()), 0.2f);
+}
+
+TEST_F(SwordRigTest, UnchosenSwordsGoAndTheChooserLinksPoolsByName) {
+  GameObject& pool = w.create("FlecheBLeu");
+  GameObject& arrow1 = w.create("arrow", &pool);
+  GameObject& arrow2 = w.create("arrow", &pool);
+  choose(7, 1);  // the blue bow does not exist yet: blue fights bare
+  auto* chooser = w.find("weaponChoose")->get<weaponChoose>();
+  ASSERT_EQ(chooser->FlecheBLeu.size(), 2u);
+  EXPECT_EQ(chooser->FlecheBLeu[0].get(), &arrow1);
+  EXPECT_EQ(chooser->FlecheBLeu[1].get(), &arrow2);
+  EXPECT_EQ(w.findIncludingHidden("Sword1"), nullptr);
+  ASSERT_NE(w.find("Sword2"), nullptr);
+  EXPECT_EQ(chooser->Sword2.get(), w.find("Sword2"));
+  // Blue holds the bow, so its arrows stay.
+  EXPECT_NE(w.findIncludingHidden("arrow"), nullptr);
+}
+
+TEST_F(SwordRigTest, BlueBladeHurtsOnlyTheRedBar) {
+  choose(1, 1);
+  GameObject* s1 = w.find("Sword1");
+  ASSERT_NE(s1, nullptr);
+  w.stepFrame();
+  // A loose red limb thrown at the blue blade.
+  auto& limb = w.create("loose limb");
+  limb.setLayer(11);
+  limb.setTag("membre");
+  Vec2 tip = s1->toWorld({0, 1.5f});
+  limb.setPosition(tip + Vec2{1.5f, 0});
+  auto& rb = limb.add<Rigidbody>();
+  rb.setGravityScale(0);
+  rb.setBullet(true);
+  limb.add<CircleCollider>().setRadius(0.2f);
+  rb.setVelocity({-30, 0});
+  for (int i = 0; i < 10 && redBar->Hp == 1.0f; ++i) w.stepFrame();
+  EXPECT_NEAR(redBar->Hp, 1.0f - sword_rig::kDamage * 0.5f, 1e-5f);
+  EXPECT_FLOAT_EQ(blueBar->Hp, 1.0f);
+}
+
+}  // namespace
+}  // namespace fm
