@@ -1,0 +1,77 @@
+// A fall-out zone around the arena: the first fighter part that reaches
+// one ends the duel for the other side (every zone switches off, both
+// heads freeze, the match and the victory are counted, the end panel
+// opens). The zones also answer the rating prompt's buttons and run a
+// short countdown after the end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core.h"
+#include "platform/physics.h"
+
+namespace fm {
+
+class EndGamePanel;
+class GameManager;
+
+class endgame : public Component {
+  FM_COMPONENT(endgame)
+ public:
+  Ref<GameManager> GameManag;
+  ObjectRef EndPanel;
+  Ref<EndGamePanel> endGamePanel;
+  ObjectRef RateButton;
+  Ref<BoxCollider> Yes;
+  Ref<BoxCollider> No;
+  ObjectRef RightJoy;
+  ObjectRef LeftJoy;
+  Ref<Rigidbody> rbjoueur1;
+  Ref<Rigidbody> rbjoueur2;
+  bool STOP = false;
+  int timeToReset = 1;
+  bool doubleObject = false;
+  bool Bomb = false;
+
+  // Steps of the post-match countdown.
+  static constexpr int kCountdownSteps = 200;
+  // The countdown value at which the scene fades are hidden.
+  static constexpr int kHideFadesAt = 40;
+  // The store page of the rating prompt unless FRAYMARK_STORE_URL names
+  // another openable address.
+  static constexpr const char* kDefaultStoreUrl = "market://details?id=com.Kelvora.Fraymark";
+  static std::string storeUrl();
+
+  // Handles one touch at a screen position (rating prompt buttons).
+  void checkTouch(Vec2 pos);
+  // Runs the end-of-match callbacks.
+  void OpenEndGamePanel();
+  void EndGame() {}
+
+  void describe(Fields& f) override;
+  void onCreate() override;
+  void onFixedStep() override;
+  void onFrame() override;
+  void onContactBegin(const Contact& c) override;
+  void onTriggerEnter(const Contact& c) override;
+
+ private:
+  enum class Winner { Blue, Red };
+  // Ends the match for `winner`; the rating prompt closes when the match
+  // count reaches `ratingAt`.
+  void endFor(Winner winner, int ratingAt);
+  // The end test for a part touching this zone.
+  void endTest(const Contact& c, bool trigger);
+  void closeRatingPrompt();
+  void handleTouches(const std::vector<Vec2>& pixels);
+  GameManager* settings() const;
+
+  // Touches that began in a frame that ran no physics step; the next
+  // step handles them.
+  std::vector<Vec2> pendingTouches_;
+  std::int64_t touchesHandledFrame_ = -1;
+};
+
+}  // namespace fm
