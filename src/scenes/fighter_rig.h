@@ -8,12 +8,36 @@ namespace fm {
 
 class PhysicsWorld;
 
+// The feel of the rig (docs/fighter.md explains each value). Masses in
+// kg, speeds in units or degrees per second.
+struct FighterTuning {
+  float handMass = 1.0f;   // the steering point: drag strength and damping
+  float chestMass = 5.0f;  // takes the power-jump impulse
+  float bellyMass = 4.0f;
+  float headMass = 2.0f;
+  float legMass = 2.0f;
+  float footMass = 1.0f;
+  float armMass = 0.5f;  // each arm segment
+  float freeHandMass = 0.3f;
+  float drag = 0.2f;
+  float angularDrag = 0.5f;
+  float footFriction = 0.8f;
+  float hipRange = 52.0f;  // each leg swings this far either way
+  float waistRange = 15.0f;
+  float neckRange = 10.0f;
+  float speed = 7.0f;        // steering speed
+  float legSwing = 300.0f;   // leg swing speed
+  float jumpPower = 4.0f;    // the feet's push on the ground
+  float shieldGrow = 0.25f;  // bubble scale added per step
+};
+
 struct FighterRigOptions {
   bool red = false;         // false: the blue fighter "Perso", true: the red "Perso 2"
   Vec2 position;            // where the fighter stands (its feet) at the start
   ObjectRef leftJoystick;   // the objects "Left Joystick" / "Right Joystick"
   ObjectRef rightJoystick;  // (may be null: the steering looks them up by name)
   GameObject* parent = nullptr;
+  FighterTuning tuning;
 };
 
 // The parts the match set-up and the cameras need.
