@@ -17,18 +17,7 @@ constexpr int kDamageCooldown = 5;
 constexpr float kKnockCooldown = 10.0f;
 }  // namespace
 
-void addClipField(Fields& f, const char* name, Clip& clip) {
-  f.addProperty(
-      name, FieldKind::String, [&clip] { return Value(std::string(clipName(clip))); },
-      [&clip](const Value& v) -> std::string {
-        auto* s = std::get_if<std::string>(&v.v);
-        if (!s) return "expected a clip name";
-        Clip parsed = clipFromName(*s);
-        if (parsed == Clip::None && *s != clipName(Clip::None)) return "unknown clip " + *s;
-        clip = parsed;
-        return {};
-      });
-}
+void addClipField(Fields& f, const char* name, Clip& clip) { f.add(name, clip); }
 
 float CollisionWeapon::strengthAt(float v) { return std::min(10.0f * v, 200.0f); }
 

@@ -12,20 +12,6 @@ namespace fm {
 
 namespace {
 
-// Clips are registered by their names ("Jump", "Block", ...).
-void addClip(Fields& f, const char* name, Clip& c) {
-  f.addProperty(
-      name, FieldKind::String, [&c] { return Value(std::string(clipName(c))); },
-      [&c](const Value& v) -> std::string {
-        auto* s = std::get_if<std::string>(&v.v);
-        if (!s) return "expected a clip name";
-        Clip parsed = clipFromName(*s);
-        if (parsed == Clip::None && *s != clipName(Clip::None)) return "unknown clip " + *s;
-        c = parsed;
-        return {};
-      });
-}
-
 Joystick* joystickNamed(World& w, const char* name) {
   GameObject* o = w.findIncludingHidden(name);
   return o ? o->get<Joystick>() : nullptr;
@@ -60,8 +46,8 @@ void PlayerDirection::describe(Fields& f) {
   f.add("lol", lol);
   f.add("ShieldIntensity", ShieldIntensity);
   f.add("source", source);
-  addClip(f, "PowerJump", PowerJump);
-  addClip(f, "PowerBlock", PowerBlock);
+  f.add("PowerJump", PowerJump);
+  f.add("PowerBlock", PowerBlock);
   f.add("gManag", gManag);
   f.add("Manager", Manager);
   f.add("Camera", Camera);

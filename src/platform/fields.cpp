@@ -123,6 +123,19 @@ void Fields::add(std::string name, std::vector<float>& f) {
   entries_.push_back(plainList(std::move(name), FieldKind::Float, f));
 }
 
+void Fields::add(std::string name, Clip& c) {
+  addProperty(
+      std::move(name), FieldKind::String, [&c] { return Value(std::string(clipName(c))); },
+      [&c](const Value& v) -> std::string {
+        auto* s = std::get_if<std::string>(&v.v);
+        if (!s) return "expected a clip name";
+        Clip parsed = clipFromName(*s);
+        if (parsed == Clip::None && *s != clipName(Clip::None)) return "unknown clip " + *s;
+        c = parsed;
+        return {};
+      });
+}
+
 void Fields::addProperty(std::string name, FieldKind kind, std::function<Value()> get,
                          std::function<std::string(const Value&)> set) {
   FieldEntry e{std::move(name), kind, FieldKind::Int, !set, std::move(get), std::move(set)};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/services.h"
 
 namespace fm {
 
@@ -64,6 +65,8 @@ class Fields {
   void add(std::string name, std::vector<ObjectRef>& f);
   void add(std::string name, std::vector<int>& f);
   void add(std::string name, std::vector<float>& f);
+  // A sound clip, written and read by its name ("hit", "click", ...).
+  void add(std::string name, Clip& f);
   template <class T>
   void add(std::string name, Ref<T>& f) {
     entries_.push_back({std::move(name), FieldKind::Object, FieldKind::Int, false,
