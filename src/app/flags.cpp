@@ -38,17 +38,62 @@ std::string usageText() {
          "      --record FILE writes the inputs as a runner script that replays headless.\n"
          "  fraymark --headless --script FILE [--seed N] [--screen W H]\n"
          "      Runs a script of runner commands without a display (see docs/runner.md).\n"
+         "  fraymark --engine-demo [other flags]\n"
+         "      Starts in the engine demo scene (scene 2) instead of the menu, in the\n"
+         "      window or with --headless --script FILE.\n" +
+         quickStartUsage() +
+         "      Also with --headless --script FILE: the script starts in the match.\n"
          "  fraymark --help | --version\n"
          "\n"
          "Environment:\n"
          "  FRAYMARK_DATA_DIR     where the preferences are kept\n"
          "  FRAYMARK_LOG=1        echo log lines to stderr in the window\n"
          "  FRAYMARK_SCREENSHOT   PNG path that F12 (or SIGUSR1) writes in the window\n"
-         "  FRAYMARK_LANGUAGE     language name that overrides the locale\n";
+         "  FRAYMARK_LANGUAGE     language name that overrides the locale\n"
+         "  FRAYMARK_PLATFORM, FRAYMARK_PRIVACY_URL, FRAYMARK_AGE_TEXT\n"
+         "                        what the stand-in host answers the game\n";
 }
 
-std::string parseAppArgs(const std::vector<std::string>& args, AppOptions& out) {
+std::string startFlags(const AppOptions& options) {
+  if (options.engineDemo) return " --engine-demo";
+  if (!options.quickStart) return {};
+  const QuickStartOptions& q = *options.quickStart;
+  std::string out = " --fight --mode ";
+  switch (q.mode) {
+    case QuickMode::OnePlayer:
+      out += "1p";
+      break;
+    case QuickMode::TwoPlayers:
+      out += "2p";
+      break;
+    case QuickMode::Survival:
+      out += "survival";
+      break;
+    case QuickMode::TwoPlayerSurvival:
+      out += "survival2p";
+      break;
+  }
+  auto number = [&](const char* flag, const std::optional<int>& v) {
+    if (v) out += std::string(" ") + flag + " " + std::to_string(*v);
+  };
+  auto onOff = [&](const char* flag, const std::optional<bool>& v) {
+    if (v) out += std::string(" ") + flag + (*v ? " on" : " off");
+  };
+  number("--blue", q.blueWeapon);
+  number("--red", q.redWeapon);
+  number("--arena", q.arena);
+  number("--level", q.level);
+  onOff("--health", q.health);
+  if (q.leftHanded) out += " --left-handed";
+  onOff("--outline", q.outline);
+  return out;
+}
+
+std::string parseAppArgs(const std::vector<std::string>& given, AppOptions& out) {
   out = AppOptions{};
+  // The quick-start flags come out first; the rest is parsed below.
+  std::vector<std::string> args = given;
+  if (std::string e = extractQuickStart(args, out.quickStart); !e.empty()) return e;
   bool sawScreen = false, sawSeed = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];
@@ -82,6 +127,9 @@ std::string parseAppArgs(const std::vector<std::string>& args, AppOptions& out) 
     } else if (flag == "--version") {
       if (!(e = noValue()).empty()) return e;
       out.version = true;
+    } else if (flag == "--engine-demo") {
+      if (!(e = noValue()).empty()) return e;
+      out.engineDemo = true;
     } else if (flag == "--headless") {
       if (!(e = noValue()).empty()) return e;
       out.headless = true;
@@ -126,6 +174,8 @@ std::string parseAppArgs(const std::vector<std::string>& args, AppOptions& out) 
   if (!out.headless && !out.script.empty()) return "--script runs only with --headless";
   if (out.headless && !out.record.empty())
     return "--record records a window session and cannot be used with --headless";
+  if (out.engineDemo && out.quickStart)
+    return "--engine-demo and --fight both choose the first scene; give one of them";
   return {};
 }
 

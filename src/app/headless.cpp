@@ -8,8 +8,11 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/quick_start.h"
+#include "host/stand_in_host.h"
 #include "platform/runner.h"
 #include "platform/services.h"
+#include "scenes/demo_scene.h"
 #include "scenes/scenes.h"
 
 namespace fm {
@@ -69,7 +72,22 @@ int runHeadless(const AppOptions& options) {
         Vec2(static_cast<float>(*options.screenWidth), static_cast<float>(*options.screenHeight));
   ro.prefsPath = Prefs::defaultPath();
   ro.registerScenes = registerGameScenes;
+  // The stand-in host answers the bridge and keeps rewarded videos
+  // pending until the script says `grant`; the runner prints its calls.
+  ro.configure = [](World& w) {
+    auto host = std::make_unique<StandInHost>(StandInHost::Mode::Scripted);
+    host->setWorld(&w);
+    w.services().host = std::move(host);
+  };
+  // The runner has loaded scene 0 (the menu) and run its creation hooks;
+  // the chosen start applies before the first command.
   ScriptRunner runner(std::move(ro), std::cout, std::cerr);
+  if (options.engineDemo) runner.world().loadSceneNow(kDemoSceneIndex);
+  if (options.quickStart && !applyQuickStart(runner.world(), *options.quickStart)) {
+    std::cerr << "fraymark: cannot start the match: the game has no settings object or no "
+                 "fight scene\n";
+    return 2;
+  }
   int status = runner.run(text);
   std::cout.flush();
   return status;

@@ -10,12 +10,15 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/quick_start.h"
+#include "host/stand_in_host.h"
 #include "platform/app_services.h"
 #include "platform/audio.h"
 #include "platform/joystick.h"
 #include "platform/recorder.h"
 #include "platform/runner.h"
 #include "platform/window.h"
+#include "scenes/demo_scene.h"
 #include "scenes/scenes.h"
 
 namespace fm {
@@ -99,7 +102,14 @@ int runWindow(const AppOptions& options) {
   DesktopApp* desktop = app.get();
   s.app = std::move(app);
   s.audio = std::make_unique<SdlAudio>([&s](const std::string& line) { s.log.write(line); });
-  s.host = std::make_unique<RecordingHost>();
+  // The stand-in host plays a short video card for each rewarded video,
+  // then grants it; it draws the card on this world's screen.
+  auto host = std::make_unique<StandInHost>(StandInHost::Mode::Window);
+  host->setWorld(&world);
+  s.host = std::move(host);
+  auto forgetWorld = [&s] {
+    if (auto* h = dynamic_cast<StandInHost*>(s.host.get())) h->setWorld(nullptr);
+  };
   s.renderer = window.renderer();
   s.input.setScreenSize(window.size());
 
@@ -115,12 +125,21 @@ int runWindow(const AppOptions& options) {
     recorder->comment("Fraymark recording. Replay it with:\n  fraymark --headless --script " +
                       options.record + " --seed " + std::to_string(seed) + " --screen " +
                       std::to_string(static_cast<int>(window.size().x)) + " " +
-                      std::to_string(static_cast<int>(window.size().y)));
+                      std::to_string(static_cast<int>(window.size().y)) + startFlags(options));
   }
 
   s.log.write("seed " + std::to_string(seed));
   registerGameScenes(world);
   world.loadSceneNow(0);
+  // As headless: scene 0 (the menu) is built and created first, then the
+  // chosen start, before the first frame.
+  if (options.engineDemo) world.loadSceneNow(kDemoSceneIndex);
+  if (options.quickStart && !applyQuickStart(world, *options.quickStart)) {
+    std::cerr << "fraymark: cannot start the match: the game has no settings object or no "
+                 "fight scene\n";
+    forgetWorld();
+    return 2;
+  }
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -169,6 +188,8 @@ int runWindow(const AppOptions& options) {
     s.log.write("recording saved: " + options.record);
   }
   std::signal(SIGUSR1, SIG_DFL);
+  // The host outlives nothing it points at: it forgets the world first.
+  forgetWorld();
   // `world` is destroyed before `window`: the scene never outlives the
   // renderer it draws with.
   return 0;

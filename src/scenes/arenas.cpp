@@ -7,6 +7,7 @@
 #include "match/game_begin.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "scenes/match_ui.h"
 
 namespace fm {
 
@@ -655,6 +656,7 @@ GameObject& buildBoundaryZone(World& w, GameObject* parent, const std::string& n
   auto& c = o.add<BoxCollider>();
   c.setSize(size);
   c.setTrigger(true);
+  attachEndgame(o);
   return o;
 }
 

@@ -1,8 +1,9 @@
-// The demo scene: a floor, a few falling boxes and circles, a body that
-// the left joystick drags, text labels in Chinese, a launch counter kept
-// in the preferences, a click on every hard landing and a title the host
-// can change. It exercises every engine service end to end until the
-// game's own scenes exist.
+// The engine demo scene (build index 2, `fraymark --engine-demo`): a
+// floor, a few falling boxes and circles, a body that the left joystick
+// drags, text labels in Chinese, a launch counter kept in the
+// preferences, a click on every hard landing and a title the host can
+// change. It exercises every engine service end to end, apart from the
+// game's own scenes.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 
 namespace fm {
 
+constexpr int kDemoSceneIndex = 2;
 constexpr const char* kDemoSceneName = "Demo";
 // Preference key of the launch counter.
 constexpr const char* kDemoLaunchKey = "demo.launches";

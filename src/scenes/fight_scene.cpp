@@ -11,6 +11,8 @@
 #include "platform/render.h"
 #include "scenes/arenas.h"
 #include "scenes/fighter_rig.h"
+#include "scenes/match_ui.h"
+#include "scenes/weapon_rigs.h"
 
 namespace fm {
 
@@ -143,36 +145,19 @@ Stick buildJoystick(World& w, GameObject& overlay, const char* name, int side, C
   return {&root, &base, &knob};
 }
 
-struct Hud {
-  GameObject* left;
-  GameObject* right;
-  TextLabel* scoreLeft;
-  TextLabel* scoreRight;
+// The series score line: the red counter holds the blue one and the
+// dash, so one switch shows the whole line.
+struct ScoreLine {
+  TextLabel* left;
+  TextLabel* right;
 };
 
-// A health bar: a frame holding a one-unit fill strip that shrinks
-// toward its left end.
-GameObject& buildHealthBar(World& w, GameObject& overlay, const char* name, float x, Color fill) {
-  GameObject& bar = w.create(name, &overlay);
-  bar.setLocalPosition({x, 318, 0});
-  bar.setLocalScale({420, 22, 1});
-  GameObject& back = w.create("Cadre", &bar);
-  addSprite(back, Shape::Rect, {1.03f, 1.45f}, {0.08f, 0.08f, 0.1f, 0.85f}, "UI", 0);
-  GameObject& strip = w.create("Vie", &bar);
-  addSprite(strip, Shape::Rect, {1, 1}, fill, "UI", 1);
-  bar.setActive(false);
-  return bar;
-}
-
-Hud buildHud(World& w) {
+ScoreLine buildScoreLine(World& w) {
   GameObject& overlay = w.create("Interface");
   auto& o = overlay.add<ScreenOverlay>();
   o.referenceHalfHeight = kOverlayHalfHeight;
-  o.sortingOrder = 1;
-  GameObject& left = buildHealthBar(w, overlay, "BarreGauche", -380, {0.25f, 0.55f, 1, 1});
-  GameObject& right = buildHealthBar(w, overlay, "BarreDroite", 380, {1, 0.3f, 0.3f, 1});
-  // The red counter holds the blue one and the dash, so one switch shows
-  // the whole score line.
+  // Under the match interface, so the end and pause panels cover it.
+  o.sortingOrder = -1;
   GameObject& scoreRight = w.create("ScoreDroite", &overlay);
   scoreRight.setLocalPosition({70, 300, 0});
   auto& textRight = scoreRight.add<TextLabel>("0", 56, Color{1, 0.45f, 0.45f, 1});
@@ -185,7 +170,7 @@ Hud buildHud(World& w) {
   for (TextLabel* t : {&textRight, &textLeft}) t->drawingLayer = "UI";
   dash.get<TextLabel>()->drawingLayer = "UI";
   scoreRight.setActive(false);
-  return {&left, &right, &textLeft, &textRight};
+  return {&textLeft, &textRight};
 }
 
 }  // namespace
@@ -213,7 +198,15 @@ void buildFightScene(World& w) {
   FighterRig blue = buildFighter(w, blueOptions);
   FighterRig red = buildFighter(w, redOptions);
 
-  Hud hud = buildHud(w);
+  ScoreLine score = buildScoreLine(w);
+  // The health bars, end, pause and score panels and the rating prompt.
+  MatchUi ui = buildMatchUi(w, {ObjectRef(left.root), ObjectRef(right.root), blue.root, red.root});
+  isolateUiLayer(w);
+  // Every weapon on both fighters, hidden; the chooser shows the chosen
+  // ones when the match starts. Each side's weapons hurt the other's bar.
+  attachWeapons(w, blue, {false, ui.redBar, red.body, ObjectRef(left.root), ObjectRef(right.root)});
+  attachWeapons(w, red, {true, ui.blueBar, blue.body, ObjectRef(left.root), ObjectRef(right.root)});
+  buildWeaponChooser(w);
 
   auto& cam = *camera.get<cameraDualJoystick>();
   cam.Joueur = blue.body;
@@ -236,13 +229,13 @@ void buildFightScene(World& w) {
   gb.Joystick1Base = ObjectRef(right.base);
   gb.JoystickMoove = ObjectRef(right.knob);
   gb.JoystickDroiteToErase = ObjectRef(right.root);
-  gb.BarreGauche = ObjectRef(hud.left);
-  gb.BarreDroite = ObjectRef(hud.right);
+  gb.BarreGauche = ui.barreGauche;
+  gb.BarreDroite = ui.barreDroite;
   gb.LimiteDeLaMap = zones;
   gb.Player1 = blue.root;
   gb.Player2 = red.root;
-  gb.ScoreGauche = Ref<TextLabel>(hud.scoreLeft);
-  gb.ScoreDroite = Ref<TextLabel>(hud.scoreRight);
+  gb.ScoreGauche = Ref<TextLabel>(score.left);
+  gb.ScoreDroite = Ref<TextLabel>(score.right);
   if (GameObject* b = blue.body.get()) gb.rbjoueur1 = Ref<Rigidbody>(b->get<Rigidbody>());
   if (GameObject* r = red.body.get()) gb.rbjoueur2 = Ref<Rigidbody>(r->get<Rigidbody>());
 

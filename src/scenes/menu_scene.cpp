@@ -3,13 +3,14 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "scenes/match_ui.h"
 #include "settings/game_manager.h"
 
 namespace fm {
 
 namespace {
 
-constexpr int kUiLayer = 5;
+// Buttons sit on kUiLayer (match/end_panels.h), which touches nothing.
 constexpr float kOverlayHalfHeight = 360.0f;
 
 Sprite& addSprite(GameObject& o, Shape shape, Vec2 size, Color c, Vec2 pivot = {}, int order = 0) {
@@ -141,6 +142,9 @@ void buildMenuScene(World& w) {
   gm.AiLevel = menu::kAiLevel;
   gm.player2Te = "电脑Lv" + std::to_string(menu::kAiLevel);
   gm.source = Ref<AudioSource>(&source);
+
+  buildAdMander(w);
+  isolateUiLayer(w);
 
   buildTitleCard(w);
 }

@@ -7,6 +7,8 @@ run_fm "$WORK/out" "$WORK/err" --help
 expect_status 0 "--help"
 grep -q -F -- "fraymark --headless --script FILE" "$WORK/out" || fail "--help does not show --headless"
 grep -q -F -- "--record FILE" "$WORK/out" || fail "--help does not show --record"
+grep -q -F -- "--engine-demo" "$WORK/out" || fail "--help does not show --engine-demo"
+grep -q -F -- "--fight [--mode 1p|2p|survival|survival2p]" "$WORK/out" || fail "--help does not show --fight"
 
 run_fm "$WORK/out" "$WORK/err" --version
 expect_status 0 "--version"
@@ -36,6 +38,13 @@ check_error "fraymark: --script runs only with --headless" --script x.fmk
 check_error "fraymark: --record records a window session and cannot be used with --headless" \
   --headless --script x.fmk --record y.fmk
 check_error "fraymark: --help takes no value" --help=yes
+check_error "fraymark: --engine-demo takes no value" --engine-demo=1
+check_error "fraymark: --engine-demo and --fight both choose the first scene; give one of them" \
+  --headless --script x.fmk --engine-demo --fight
+check_error "fraymark: --arena needs --fight" --headless --script x.fmk --arena 3
+check_error 'fraymark: --arena needs an arena number from 0 to 31, got "32"' --fight --arena 32
+check_error 'fraymark: --mode needs 1p, 2p, survival or survival2p, got "3p"' --fight --mode 3p
+check_error "fraymark: --fight given twice" --fight --seed 2 --fight
 check_error "fraymark: cannot read script $WORK/none.fmk: No such file or directory" \
   --headless --script "$WORK/none.fmk"
 check_error "fraymark: cannot read script $WORK: not a regular file" --headless --script "$WORK"
@@ -45,6 +54,18 @@ printf 'print * time step\n' >"$WORK/one.fmk"
 run_fm "$WORK/out" "$WORK/err" --headless --script="$WORK/one.fmk" --seed=4
 expect_status 0 "--script=FILE --seed=N"
 expect_line "$WORK/out" "*.time.step = 0" "--script=FILE"
+
+# Where a run starts: the menu (scene 0), the engine demo, or a match.
+printf 'print * time scene\nprint * time sceneIndex\n' >"$WORK/where.fmk"
+where() {
+  run_fm "$WORK/out" "$WORK/err" --headless --script "$WORK/where.fmk" "$@"
+  expect_status 0 "start: $*"
+  value_of "$WORK/out" "*.time.scene"
+}
+[[ "$(where)" == '"Menu"' ]] || fail "a plain run does not start in the menu"
+[[ "$(where --engine-demo)" == '"Demo"' ]] || fail "--engine-demo does not start in the demo"
+[[ "$(where --fight --mode 2p --arena=4)" == '"duel"' ]] || fail "--fight does not start in the duel"
+expect_line "$WORK/out" "*.time.sceneIndex = 1" "--fight"
 
 # The window without a display: one clear line that suggests --headless,
 # no crash.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The preferences across runs: the demo's launch counter is stored and
+# The preferences across runs: the engine demo's launch counter is stored and
 # read back; a damaged or unusable preferences file gives a clear log
 # line, the defaults, and no crash.
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
@@ -9,7 +9,7 @@ PREFS="$FRAYMARK_DATA_DIR/prefs.txt"
 printf 'print "Demo Manager" DemoStats launches\n' >launches.fmk
 
 launches() {
-  run_fm "$WORK/out" "$WORK/err" --headless --script launches.fmk
+  run_fm "$WORK/out" "$WORK/err" --headless --script launches.fmk --engine-demo
   expect_status 0 "$1"
   value_of "$WORK/out" "Demo Manager.DemoStats.launches"
 }
@@ -33,7 +33,7 @@ damaged 'fraymark-prefs 1\ni demo.launches=7\n' "missing end line"
 damaged 'fraymark-prefs 1\ni demo.launches=7\nend 1 0000000000000000\n' "checksum mismatch"
 damaged 'fraymark-prefs 1\ni demo.launches=seven\nend 1 0\n' "bad int value"
 head -c 100000 /dev/urandom >"$PREFS"
-run_fm "$WORK/out" "$WORK/err" --headless --script launches.fmk
+run_fm "$WORK/out" "$WORK/err" --headless --script launches.fmk --engine-demo
 expect_status 0 "random bytes as prefs"
 grep -q -F "log> preferences file $PREFS unreadable (" "$WORK/out" || fail "random bytes: no log line"
 
@@ -41,7 +41,7 @@ grep -q -F "log> preferences file $PREFS unreadable (" "$WORK/out" || fail "rand
 # both are said.
 rm -f "$PREFS"
 mkdir -p "$PREFS"
-run_fm "$WORK/out" "$WORK/err" --headless --script launches.fmk
+run_fm "$WORK/out" "$WORK/err" --headless --script launches.fmk --engine-demo
 expect_status 0 "a folder as prefs"
 expect_line "$WORK/out" "log> preferences file $PREFS unreadable (not a regular file); using defaults" \
   "a folder as prefs"

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# The scripted runner against the demo scene: every command, what the
-# demo shows through them, the JSON dump, the screenshot, and the same
-# seed giving the same run.
+# The scripted runner against the engine demo scene (--engine-demo):
+# every command, what the demo shows through them, the JSON dump, the
+# screenshot, and the same seed giving the same run.
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
 mkdir -p "$WORK/run"
 cd "$WORK/run"
-run_fm "$WORK/out" "$WORK/err" --headless --script "$HERE/demo_commands.fmk"
+run_fm "$WORK/out" "$WORK/err" --headless --script "$HERE/demo_commands.fmk" --engine-demo
 expect_status 0 "demo_commands.fmk"
 [[ ! -s "$WORK/err" ]] || fail "stderr is not empty: $(cat "$WORK/err")"
 OUT="$WORK/out"
 
-# Start-up: scene 0 was built before the first command; the launch is
-# counted and logged, and the host is told once the scene starts.
-[[ "$(head -n 1 "$OUT")" == "log> 演示第 1 次启动" ]] || fail "first line: $(head -n 1 "$OUT")"
+# Start-up: the game's scene 0 (the menu, whose host bridge introduces
+# itself) was built first, then the demo, both before the first command;
+# the launch is counted and logged, and the host is told once the scene
+# starts.
+mapfile -t start < <(sed -n 1,2p "$OUT")
+[[ "${start[0]}" == "host> GetName AdMander" ]] || fail "first line: ${start[0]}"
+[[ "${start[1]}" == "log> 演示第 1 次启动" ]] || fail "second line: ${start[1]}"
 expect_line "$OUT" "Main Camera.camera.halfHeight = 5" "print a camera field"
 expect_line "$OUT" "Dragged.transform.position = (-4, -2.9, 0)" "the dragged body's start"
 expect_line "$OUT" "Left Joystick Base.transform.active = false" "joystick graphics start hidden"
@@ -59,7 +63,7 @@ expect_line "$OUT" "*.time.step = 129" "one physics step per frame"
 expect_line "$OUT" "log> 标题: 新标题" "incoming host call"
 expect_line "$OUT" 'Title.text.text = "新标题"' "the host changed the title"
 
-# load: the scene is built again; the launch counter goes on.
+# load 2: the demo is built again; the launch counter goes on.
 expect_line "$OUT" "log> 演示第 2 次启动" "reload logs the second launch"
 expect_line "$OUT" "Demo Manager.DemoStats.launches = 2" "launches after the reload"
 expect_line "$OUT" '*.time.scene = "Demo"' "scene name"
@@ -95,10 +99,12 @@ run_fm "$WORK/c" "$WORK/err" --headless --script "$HERE/demo_tour.fmk" --seed 4
 expect_status 0 "demo_tour.fmk --seed 4"
 cmp -s "$WORK/a" "$WORK/c" && fail "seeds 3 and 4 gave the same run"
 grep -q -F 'Title.text.text = "物理演示 (headless)"' "$WORK/a" || fail "the tour's host call"
+# The tour loads the demo from the menu itself (./play runs it as it is).
+expect_line "$WORK/a" '*.time.scene = "Demo"' "the tour starts the demo"
 
 # --screen sizes the screenshots.
 printf 'screenshot small.png\n' >small.fmk
-run_fm "$WORK/out" "$WORK/err" --headless --script small.fmk --screen 640 360
+run_fm "$WORK/out" "$WORK/err" --headless --script small.fmk --screen 640 360 --engine-demo
 expect_status 0 "--screen 640 360"
 [[ "$(png_size small.png)" == "640 360" ]] || fail "small.png is $(png_size small.png)"
 echo "runner demo: ok"

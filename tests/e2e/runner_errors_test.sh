@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Script errors against the demo scene: status 2, one line
+# Script errors against the engine demo scene (--engine-demo): status 2, one line
 # "script:LINE: message" on stderr, and the lines before it ran.
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
@@ -7,7 +7,7 @@ cd "$WORK"
 # check_error SCRIPT EXPECTED_STDERR
 check_error() {
   printf '%b' "$1" >bad.fmk
-  run_fm "$WORK/out" "$WORK/err" --headless --script bad.fmk
+  run_fm "$WORK/out" "$WORK/err" --headless --script bad.fmk --engine-demo
   expect_status 2 "script '$1'"
   [[ "$(cat "$WORK/err")" == "$2" ]] || fail "script '$1': expected '$2', got '$(cat "$WORK/err")'"
 }
@@ -43,7 +43,7 @@ check_error 'print #nothing transform name\n' 'script:1: no shown object has the
 check_error 'print * wings span\n' 'script:1: no object carries the component "wings"'
 check_error 'load 9\n' 'script:1: unknown scene 9'
 printf 'screenshot no/such/dir/x.png\n' >bad.fmk
-run_fm "$WORK/out" "$WORK/err" --headless --script bad.fmk
+run_fm "$WORK/out" "$WORK/err" --headless --script bad.fmk --engine-demo
 expect_status 2 "screenshot into a missing folder"
 grep -q -x -E 'script:1: cannot write "no/such/dir/x.png": .+' "$WORK/err" ||
   fail "screenshot into a missing folder: $(cat "$WORK/err")"

@@ -12,7 +12,8 @@ expect 'GameBegin.GameBegin.TotalMap = 0'
 expect 'SurvivalMap.transform.active = true'
 expect 'Perso 2.transform.self = false'
 expect 'ScoreDroite.transform.self = false'
-expect 'BarreGauche.transform.self = false'
+# The blue bar carries the survival score, so it shows.
+expect 'BarreGauche.transform.self = true'
 for zone in Gauche Droite Bas; do expect "Limite $zone.transform.self = false"; done
 expect 'Ciel.line.startColor = (0.3333333, 0.3333333, 0.3333333, 1)'
 expect 'Ciel.line.endColor = (1, 1, 1, 1)'

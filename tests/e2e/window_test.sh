@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real window under Xvfb: start the binary, drag the demo body with a
-# real mouse drag through X input (xdotool), take screenshots through the
+# The real window under Xvfb: start the binary in the engine demo
+# (--engine-demo), drag the demo body with a real mouse drag through X
+# input (xdotool), take screenshots through the
 # app (SIGUSR1) and check that they show the Chinese title and that the
 # body moved. Skipped (status 77) where Xvfb or xdotool is missing.
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
@@ -37,7 +38,7 @@ export DISPLAY=":$(head -n 1 "$WORK/display")"
 unset WAYLAND_DISPLAY
 
 FRAYMARK_LOG=1 FRAYMARK_SCREENSHOT="$WORK/shot.png" SDL_AUDIODRIVER=dummy \
-  "$BIN" --seed 7 --record "$WORK/rec.fmk" >"$WORK/app.out" 2>"$WORK/app.err" &
+  "$BIN" --engine-demo --seed 7 --record "$WORK/rec.fmk" >"$WORK/app.out" 2>"$WORK/app.err" &
 APID=$!
 
 WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fraymark$' | head -n 1) || true
@@ -104,13 +105,15 @@ grep -q -x 'release left' "$WORK/rec.fmk" || fail "no release in the recording"
 # move comes within the same frame.
 grep -q -E '^touch (3[2-9][0-9]|4[0-2][0-9])(\.[0-9]+)? 520$' "$WORK/rec.fmk" || { cat "$WORK/rec.fmk" >&2; fail "the mouse press is not in the recording"; }
 replay=$(sed -n 's/^#   fraymark --headless --script [^ ]* //p' "$WORK/rec.fmk")
-[[ "$replay" == "--seed 7 --screen 1280 720" ]] || fail "replay line: $replay"
+# The replay starts where the session did.
+[[ "$replay" == "--seed 7 --screen 1280 720 --engine-demo" ]] || fail "replay line: $replay"
 {
   cat "$WORK/rec.fmk"
   echo 'print Dragged transform position'
 } >"$WORK/replay.fmk"
 rm -rf "$FRAYMARK_DATA_DIR"
-run_fm "$WORK/out" "$WORK/err" --headless --script "$WORK/replay.fmk" --seed 7 --screen 1280 720
+# shellcheck disable=SC2086 # the replay line's flags, one word each
+run_fm "$WORK/out" "$WORK/err" --headless --script "$WORK/replay.fmk" $replay
 expect_status 0 "replaying the recording"
 pos=$(value_of "$WORK/out" "Dragged.transform.position")
 float_between "$(x_of "$pos")" 0 7.8 "the dragged body's x in the replay"
