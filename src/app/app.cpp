@@ -1,10 +1,28 @@
 #include "app/app.h"
 
 #include <iostream>
+#include <optional>
+
+#include "app/demo_mode.h"
 
 namespace fm {
 
 int appMain(const std::vector<std::string>& args) {
+  // The demo takes its own flags (--arena, --level ...) before the quick
+  // start could refuse them without --fight.
+  std::vector<std::string> rest = args;
+  std::optional<DemoOptions> demo;
+  if (std::string e = extractDemo(rest, demo); !e.empty()) {
+    std::cerr << "fraymark: " << e << '\n';
+    return 2;
+  }
+  if (demo) {
+    if (!rest.empty()) {
+      std::cerr << "fraymark: unknown flag " << rest[0] << " (see --help)\n";
+      return 2;
+    }
+    return demo->headless ? runDemoHeadless(*demo, std::cout) : runDemoWindow(*demo);
+  }
   AppOptions options;
   std::string error = parseAppArgs(args, options);
   if (!error.empty()) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/demo_mode.h"
+
 namespace fm {
 
 namespace {
@@ -42,7 +44,8 @@ std::string usageText() {
          "      Starts in the engine demo scene (scene 2) instead of the menu, in the\n"
          "      window or with --headless --script FILE.\n" +
          quickStartUsage() +
-         "      Also with --headless --script FILE: the script starts in the match.\n"
+         "      Also with --headless --script FILE: the script starts in the match.\n" +
+         demoUsage() +
          "  fraymark --help | --version\n"
          "\n"
          "Environment:\n"

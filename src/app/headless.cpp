@@ -81,8 +81,9 @@ int runHeadless(const AppOptions& options) {
   };
   // The runner has loaded scene 0 (the menu) and run its creation hooks;
   // the chosen start applies before the first command.
+  // The engine demo starts on its own, without the menu's kept objects.
+  if (options.engineDemo) ro.startScene = kDemoSceneIndex;
   ScriptRunner runner(std::move(ro), std::cout, std::cerr);
-  if (options.engineDemo) runner.world().loadSceneNow(kDemoSceneIndex);
   if (options.quickStart && !applyQuickStart(runner.world(), *options.quickStart)) {
     std::cerr << "fraymark: cannot start the match: the game has no settings object or no "
                  "fight scene\n";

@@ -130,10 +130,9 @@ int runWindow(const AppOptions& options) {
 
   s.log.write("seed " + std::to_string(seed));
   registerGameScenes(world);
-  world.loadSceneNow(0);
-  // As headless: scene 0 (the menu) is built and created first, then the
-  // chosen start, before the first frame.
-  if (options.engineDemo) world.loadSceneNow(kDemoSceneIndex);
+  // As headless: the engine demo starts on its own; otherwise scene 0 (the
+  // menu) is built and created first, then the chosen start.
+  world.loadSceneNow(options.engineDemo ? kDemoSceneIndex : 0);
   if (options.quickStart && !applyQuickStart(world, *options.quickStart)) {
     std::cerr << "fraymark: cannot start the match: the game has no settings object or no "
                  "fight scene\n";

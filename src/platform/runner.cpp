@@ -320,7 +320,7 @@ ScriptRunner::ScriptRunner(RunnerOptions options, std::ostream& out, std::ostrea
   // A damaged preference file is reported now that the log is printed.
   s.prefs->reload();
   if (impl_->options.registerScenes) impl_->options.registerScenes(*world_);
-  if (world_->hasScene(0)) world_->loadSceneNow(0);
+  if (world_->hasScene(impl_->options.startScene)) world_->loadSceneNow(impl_->options.startScene);
 }
 
 ScriptRunner::~ScriptRunner() {

@@ -58,6 +58,8 @@ struct RunnerOptions {
   // Runs after the services are wired and before scene 0 loads (tests
   // swap in their own host or app services here).
   std::function<void(World&)> configure;
+  // The scene built before the first command (the game starts in 0).
+  int startScene = 0;
 };
 
 // One parsed script line.

@@ -12,6 +12,9 @@
 #include "scenes/arenas.h"
 #include "scenes/fighter_rig.h"
 #include "scenes/match_ui.h"
+#include "scenes/menu_extras.h"
+#include "scenes/skin_art.h"
+#include "scenes/survival_content.h"
 #include "scenes/weapon_rigs.h"
 
 namespace fm {
@@ -197,6 +200,12 @@ void buildFightScene(World& w) {
   redOptions.position = kRedStart;
   FighterRig blue = buildFighter(w, blueOptions);
   FighterRig red = buildFighter(w, redOptions);
+  // Body parts take the side's colour; every costume waits hidden for the
+  // chooser to show the chosen one.
+  addBodySkins(*blue.root.get(), false);
+  addBodySkins(*red.root.get(), true);
+  buildFighterCostumes(w, blue, false);
+  buildFighterCostumes(w, red, true);
 
   ScoreLine score = buildScoreLine(w);
   // The health bars, end, pause and score panels and the rating prompt.
@@ -248,6 +257,16 @@ void buildFightScene(World& w) {
   }
   if (const ArenaLayout* survival = arenaLayout(kSurvivalArena))
     gb.SurvivalMap = ObjectRef(buildArenaTemplate(w, *survival, "SurvivalMap"));
+  // The survival track, its computer fighters, spawners and meteors live in
+  // the survival arena's template, so only a survival run copies them.
+  if (GameObject* s = gb.SurvivalMap.get()) {
+    SurvivalContentOptions so;
+    so.playerBar = ui.blueBar;
+    so.secondBar = ui.redBar;
+    so.follow = blue.body;
+    addSurvivalContent(w, *s, so);
+  }
+  buildSceneFade(w);
 }
 
 void registerFightScene(World& w) {

@@ -4,6 +4,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/match_ui.h"
+#include "scenes/menu_content.h"
 #include "settings/game_manager.h"
 
 namespace fm {
@@ -147,6 +148,7 @@ void buildMenuScene(World& w) {
   isolateUiLayer(w);
 
   buildTitleCard(w);
+  buildMenuContent(w, managerObj);
 }
 
 void registerMenuScene(World& w) {

@@ -1,8 +1,10 @@
 #include "settings/game_manager.h"
 
+#include "host/platform_buttons.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "settings/common_handler.h"
+#include "skins/skin_drop.h"
 
 namespace fm {
 
@@ -131,14 +133,25 @@ void GameManager::onCreate() {
   }
 }
 
-void GameManager::onFixedStep() {
-  Changeweapon = false;
-  ActiveAd = false;
+void GameManager::onFrame() {
+  if (!isLiveInstance()) return;  // a reloaded copy about to go
+  const Input& input = world().services().input;
+  // Re-read the count after each touch: a dispatch may change the list.
+  for (std::size_t i = 0; i < input.touches().size(); ++i) {
+    const Touch t = input.touches()[i];
+    if (t.phase == TouchPhase::Began) checkTouch(Vec3(t.position, 0.0f));
+  }
 }
 
-void GameManager::Back() { world().loadScene(0); }
+// The consent flow lives with the platform buttons.
+void GameManager::AffichageGdp() { consent::AffichageGdp(*this); }
 
-// The consent flow of the menu hooks in here.
-void GameManager::AffichageGdp() {}
+void GameManager::ActivatePrivacyButton() { consent::ActivatePrivacyButton(*this); }
+
+void GameManager::myClick() { consent::myClick(*this); }
+
+void GameManager::AddSkinRandom() { skins::AddSkinRandom(*this); }
+
+void GameManager::desactivateSkin() { skins::desactivateSkin(*this); }
 
 }  // namespace fm

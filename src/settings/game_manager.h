@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio.h"
@@ -82,15 +84,56 @@ class GameManager : public Component {
   bool ResetMenuScreen = true;
   ObjectRef lockSkinPanel;
 
+  // The menu's hit test and control table for one new touch at a screen
+  // position (x, y, 0). Called for every touch in its first frame.
+  void checkTouch(Vec3 pos);
+  // Opens (true) or closes (false) the settings panel: game time stops
+  // while it is open and every menu touch is ignored.
+  void OpenSet(bool status);
   // Returns to the menu scene (the end panel's menu button runs the
   // BackHandle list, which holds this).
   void Back();
   // Privacy-consent check run once by the first instance.
   void AffichageGdp();
+  // Finds and shows the privacy button once the consent question was
+  // answered.
+  void ActivatePrivacyButton();
+  // Opens the privacy-policy page.
+  void myClick();
+  // The random skin drop and the end of its banner in survival.
+  void AddSkinRandom();
+  void desactivateSkin();
+  // Shows the customisation screen of the current mode (a menu scene
+  // loaded while it was open, such as after "Weaponize").
+  void restoreCustomizeScreen();
 
   void describe(Fields& f) override;
   void onCreate() override;
   void onFixedStep() override;
+  void onFrame() override;
+
+ private:
+  bool isLiveInstance() const { return instance.get() == this; }
+  // Control-table pieces.
+  void notify(const char* name);
+  void redrawLater() { ResetMenuScreen = true; }
+  AudioSource* menuSource(bool fresh);
+  void click(float volume);
+  void press(float volume);
+  void freshClick();
+  void levelTitle();
+  void hidePrivacyButton();
+  void layout(std::initializer_list<std::pair<const char*, bool>> states);
+  bool bothTimersIdle() const { return TransitionTimerFight <= 0 && TransitionTimerHome <= 0; }
+  void stepWeapon(int& weapon, Ref<TextLabel>& label, int delta, float volume);
+  void applyColour(bool blue);
+  void startMatch();
+  void closingStep();
+  // Returns false when the dispatch ends early (the level arrows at
+  // their limits).
+  bool dispatch(GameObject& hit);
+  // The per-step redraw of the customisation screen.
+  void redraw();
 };
 
 // Stored keys of the preference store.

@@ -12,8 +12,11 @@ in_order \
   "host> BtnClick EndGame" \
   "Barre Gauche.barre.Hp = 0" \
   "*.time.scale = 0" \
-  "EndPanel.transform.active = true" \
-  'EndGame/Winner.text.text = "电脑获胜！"'
+  "EndPanel.transform.active = true"
+# The standing blue sword may still cut the computer down in the second
+# before the panel opens: then both bars are empty and it is a draw.
+winner=$(value_of "$WORK/out" "EndGame/Winner.text.text")
+[[ "$winner" == '"电脑获胜！"' || "$winner" == '"平局"' ]] || fail "winner caption $winner"
 red=$(value_of "$WORK/out" "Corps d.transform.position")
 # It started at x = 4 and has come over to the blue fighter (x = -4).
 float_between "$(x_of "$red")" -8 1 "the computer's fighter 200 steps in"

@@ -11,13 +11,12 @@ expect_status 0 "demo_commands.fmk"
 [[ ! -s "$WORK/err" ]] || fail "stderr is not empty: $(cat "$WORK/err")"
 OUT="$WORK/out"
 
-# Start-up: the game's scene 0 (the menu, whose host bridge introduces
-# itself) was built first, then the demo, both before the first command;
-# the launch is counted and logged, and the host is told once the scene
-# starts.
-mapfile -t start < <(sed -n 1,2p "$OUT")
-[[ "${start[0]}" == "host> GetName AdMander" ]] || fail "first line: ${start[0]}"
-[[ "${start[1]}" == "log> 演示第 1 次启动" ]] || fail "second line: ${start[1]}"
+# Start-up: the demo starts on its own (no menu, no host bridge) before the
+# first command; the launch is counted and logged, and the host is told
+# once the scene starts.
+mapfile -t start < <(sed -n 1p "$OUT")
+[[ "${start[0]}" == "log> 演示第 1 次启动" ]] || fail "first line: ${start[0]}"
+! grep -q "host> GetName" "$OUT" || fail "the menu's host bridge was built"
 expect_line "$OUT" "Main Camera.camera.halfHeight = 5" "print a camera field"
 expect_line "$OUT" "Dragged.transform.position = (-4, -2.9, 0)" "the dragged body's start"
 expect_line "$OUT" "Left Joystick Base.transform.active = false" "joystick graphics start hidden"

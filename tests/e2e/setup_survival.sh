@@ -27,10 +27,14 @@ expect 'Perso 2.transform.self = true'
 expect 'Corps d.transform.layer = 8'
 expect 'Tete (3).transform.layer = 8'
 [[ -s "$WORK/dump.json" ]] || fail "no dump written"
+# An object's own layer follows its "active" flag (components have fields
+# named layer too). The computer's fighters come with the survival arena's
+# copy, after the set-up, and belong on the enemies' layers.
 for layer in 11 12 19; do
-  if grep -q "\"layer\": $layer," "$WORK/dump.json"; then
-    fail "objects left on layer $layer: $(grep "\"layer\": $layer," "$WORK/dump.json" | head -3)"
-  fi
+  left=$(grep -E "\"active\": (true|false), \"layer\": $layer," "$WORK/dump.json" |
+    grep -v '"path": "SurvivalMap' || true)
+  [[ -z "$left" ]] || fail "objects left on layer $layer: $(head -c 300 <<<"$left")"
 done
-grep -q '"layer": 8,' "$WORK/dump.json" || fail "the dump shows no blue-side body"
+grep -qE '"active": (true|false), "layer": 8,' "$WORK/dump.json" ||
+  fail "the dump shows no blue-side body"
 echo "setup_survival: ok"

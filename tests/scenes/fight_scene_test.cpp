@@ -154,6 +154,9 @@ TEST(FightScene, TwoPlayerSurvivalLeavesNothingOnTheRedLayers) {
   EXPECT_EQ(g.gb().TwoPLayer.get(), &g.named("Perso 2"));
   int moved = 0;
   for (GameObject* o : g.w.allObjects()) {
+    // The computer's fighters arrive with the survival arena's copy, after
+    // the set-up, and stay on the enemies' layers.
+    if (o->path().rfind("SurvivalMap", 0) == 0) continue;
     EXPECT_NE(o->layer(), 11) << o->path();
     EXPECT_NE(o->layer(), 12) << o->path();
     EXPECT_NE(o->layer(), 19) << o->path();

@@ -35,7 +35,9 @@ TEST(CostumeTable, TwentyNineNamedCostumesEachWithADrawnMainPiece) {
     // The main piece is the picture's sprite: never a line.
     EXPECT_NE(c.pieces.front().shape, PieceShape::Ring) << c.name;
     for (const CostumePiece& p : c.pieces) {
-      if (p.shape == PieceShape::Polygon) EXPECT_GE(p.points.size(), 3u) << c.name;
+      if (p.shape == PieceShape::Polygon) {
+        EXPECT_GE(p.points.size(), 3u) << c.name;
+      }
       for (Vec2 q : p.points) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << c.name;
       EXPECT_TRUE(p.size.x >= 0 && p.size.y >= 0) << c.name;
     }

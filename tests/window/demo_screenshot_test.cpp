@@ -103,14 +103,13 @@ TEST(DemoScreenshots, ShowTheTitleAndTheDraggedBodyMoving) {
     fs::create_directories(dir);
     RunnerOptions o;
     o.registerScenes = registerGameScenes;
-    // The game starts in its menu; the demo is scene 2, as with
-    // fraymark --engine-demo.
-    auto r =
-        runScript("screen 1280 720\nload " + std::to_string(kDemoSceneIndex) +
-                      "\nstep 60\nscreenshot " + quoteScriptString((dir / "before.png").string()) +
-                      "\nstick left 0.25 0\nstep 40\nrelease left\nstep 5\nscreenshot " +
-                      quoteScriptString((dir / "after.png").string()) + "\n",
-                  o);
+    // The demo is scene 2 and starts on its own, as with --engine-demo.
+    o.startScene = kDemoSceneIndex;
+    auto r = runScript("screen 1280 720\nstep 60\nscreenshot " +
+                           quoteScriptString((dir / "before.png").string()) +
+                           "\nstick left 0.25 0\nstep 40\nrelease left\nstep 5\nscreenshot " +
+                           quoteScriptString((dir / "after.png").string()) + "\n",
+                       o);
     ASSERT_EQ(r.status, 0) << r.err;
   } else {
     dir = windowShots;
