@@ -1,12 +1,12 @@
 #include "app/demo_mode.h"
 
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <ostream>
 #include <thread>
 
+#include "app/flag_values.h"
 #include "fighter/player_direction.h"
 #include "match/barre.h"
 #include "match/endgame.h"
@@ -32,20 +32,11 @@ namespace fm {
 
 namespace {
 
-// Arguments are echoed without control characters and cut short.
-std::string shown(const std::string& s) {
-  std::string out;
-  for (char c : s) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  if (out.size() > 40) out = out.substr(0, 37) + "...";
-  return out;
-}
-
-template <class T>
-bool wholeNumber(const std::string& s, T& out) {
-  if (s.empty() || s[0] == '+') return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+using flag_values::gotText;
+using flag_values::parseRanged;
+using flag_values::splitFlag;
+using flag_values::takeValue;
+using flag_values::wholeNumber;
 
 constexpr int kMaxMatches = 10000;
 
@@ -221,15 +212,7 @@ std::string extractDemo(std::vector<std::string>& args, std::optional<DemoOption
   std::vector<std::string> rest;
   std::vector<std::string> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string flag = args[i];
-    std::optional<std::string> inlineValue;
-    if (flag.rfind("--", 0) == 0) {
-      auto eq = flag.find('=');
-      if (eq != std::string::npos) {
-        inlineValue = flag.substr(eq + 1);
-        flag = flag.substr(0, eq);
-      }
-    }
+    auto [flag, inlineValue] = splitFlag(args[i]);
     if (!isDemoFlag(flag)) {
       rest.push_back(args[i]);
       continue;
@@ -237,38 +220,24 @@ std::string extractDemo(std::vector<std::string>& args, std::optional<DemoOption
     for (const std::string& s : seen)
       if (s == flag) return flag + " given twice";
     seen.push_back(flag);
-    auto value = [&](std::string& v) -> bool {
-      if (inlineValue) {
-        v = *inlineValue;
-        return true;
-      }
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
     if (flag == "--demo" || flag == "--headless") {
       if (inlineValue) return flag + " takes no value";
       if (flag == "--headless") options.headless = true;
       continue;
     }
-    std::string v;
+    const std::optional<std::string> value = takeValue(args, i, inlineValue);
     if (flag == "--seed") {
       std::uint64_t s = 0;
-      const bool got = value(v);
-      if (!got || !wholeNumber(v, s))
-        return "--seed needs a whole number from 0" +
-               (got ? ", got \"" + shown(v) + "\"" : std::string());
+      if (!value || !wholeNumber(*value, s))
+        return "--seed needs a whole number from 0" + gotText(value);
       options.seed = s;
       continue;
     }
     for (const Ranged& r : kRanged) {
       if (flag != r.flag) continue;
-      int n = 0;
-      const bool got = value(v);
-      if (!got || !wholeNumber(v, n) || n < r.lo || n > r.hi)
-        return flag + " needs " + r.what + " from " + std::to_string(r.lo) + " to " +
-               std::to_string(r.hi) + (got ? ", got \"" + shown(v) + "\"" : std::string());
-      options.*(r.field) = n;
+      if (std::string e = parseRanged(flag, r.what, r.lo, r.hi, value, options.*(r.field));
+          !e.empty())
+        return e;
     }
   }
   args = std::move(rest);

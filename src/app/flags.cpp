@@ -1,8 +1,7 @@
 #include "app/flags.h"
 
-#include <charconv>
-
 #include "app/demo_mode.h"
+#include "app/flag_values.h"
 
 namespace fm {
 
@@ -10,26 +9,15 @@ namespace {
 
 constexpr int kMaxScreen = 8192;
 
-bool wholeNumber(const std::string& s, std::int64_t& out) {
-  if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+// Arguments are echoed at most this long.
+constexpr std::size_t kShownLimit = 80;
 
-bool seedNumber(const std::string& s, std::uint64_t& out) {
-  if (s.empty() || s[0] == '-') return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+std::string shown(const std::string& s) { return flag_values::shown(s, kShownLimit); }
 
-// Arguments are not echoed raw: a control character in them could
-// garble the terminal.
-std::string shown(const std::string& s) {
-  std::string out;
-  for (char c : s) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  if (out.size() > 80) out = out.substr(0, 77) + "...";
-  return out;
-}
+using flag_values::SplitFlag;
+using flag_values::splitFlag;
+using flag_values::takeValue;
+using flag_values::wholeNumber;
 
 }  // namespace
 
@@ -99,24 +87,14 @@ std::string parseAppArgs(const std::vector<std::string>& given, AppOptions& out)
   if (std::string e = extractQuickStart(args, out.quickStart); !e.empty()) return e;
   bool sawScreen = false, sawSeed = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string flag = args[i];
-    std::optional<std::string> inlineValue;
-    if (flag.rfind("--", 0) == 0) {
-      auto eq = flag.find('=');
-      if (eq != std::string::npos) {
-        inlineValue = flag.substr(eq + 1);
-        flag = flag.substr(0, eq);
-      }
-    }
+    const SplitFlag split = splitFlag(args[i]);
+    const std::string& flag = split.flag;
+    const std::optional<std::string>& inlineValue = split.inlineValue;
     // The next argument as the value of `flag`, or an error.
     auto value = [&](std::string& v) -> std::string {
-      if (inlineValue) {
-        v = *inlineValue;
-        inlineValue.reset();
-        return {};
-      }
-      if (i + 1 >= args.size()) return flag + " needs a value";
-      v = args[++i];
+      std::optional<std::string> got = takeValue(args, i, inlineValue);
+      if (!got) return flag + " needs a value";
+      v = std::move(*got);
       return {};
     };
     auto noValue = [&]() -> std::string {
@@ -147,7 +125,7 @@ std::string parseAppArgs(const std::vector<std::string>& given, AppOptions& out)
     } else if (flag == "--seed") {
       if (!(e = value(v)).empty()) return e;
       std::uint64_t s;
-      if (!seedNumber(v, s)) return "--seed needs a whole number from 0, got \"" + shown(v) + "\"";
+      if (!wholeNumber(v, s)) return "--seed needs a whole number from 0, got \"" + shown(v) + "\"";
       if (sawSeed) return "--seed given twice";
       sawSeed = true;
       out.seed = s;

@@ -1,7 +1,6 @@
 #include "app/quick_start.h"
 
-#include <charconv>
-
+#include "app/flag_values.h"
 #include "platform/core.h"
 #include "scenes/fight_scene.h"
 #include "settings/game_manager.h"
@@ -10,19 +9,11 @@ namespace fm {
 
 namespace {
 
-// Arguments are echoed without control characters and cut short.
-std::string shown(const std::string& s) {
-  std::string out;
-  for (char c : s) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  if (out.size() > 40) out = out.substr(0, 37) + "...";
-  return out;
-}
-
-bool wholeNumber(const std::string& s, int& out) {
-  if (s.empty()) return false;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), out, 10);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
-}
+using flag_values::gotText;
+using flag_values::parseOnOff;
+using flag_values::parseRanged;
+using flag_values::splitFlag;
+using flag_values::takeValue;
 
 struct Ranged {
   const char* flag;
@@ -91,15 +82,7 @@ std::string extractQuickStart(std::vector<std::string>& args,
   std::vector<std::string> rest;
   std::vector<std::string> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string flag = args[i];
-    std::optional<std::string> inlineValue;
-    if (flag.rfind("--", 0) == 0) {
-      auto eq = flag.find('=');
-      if (eq != std::string::npos) {
-        inlineValue = flag.substr(eq + 1);
-        flag = flag.substr(0, eq);
-      }
-    }
+    auto [flag, inlineValue] = splitFlag(args[i]);
     if (!isQuickFlag(flag)) {
       rest.push_back(args[i]);
       continue;
@@ -108,15 +91,6 @@ std::string extractQuickStart(std::vector<std::string>& args,
       if (s == flag) return flag + " given twice";
     seen.push_back(flag);
     if (firstQuick.empty() && flag != "--fight") firstQuick = flag;
-    auto value = [&](std::string& v) -> bool {
-      if (inlineValue) {
-        v = *inlineValue;
-        return true;
-      }
-      if (i + 1 >= args.size()) return false;
-      v = args[++i];
-      return true;
-    };
     if (flag == "--fight" || flag == "--left-handed") {
       if (inlineValue) return flag + " takes no value";
       if (flag == "--fight")
@@ -125,33 +99,26 @@ std::string extractQuickStart(std::vector<std::string>& args,
         options.leftHanded = true;
       continue;
     }
-    std::string v;
+    const std::optional<std::string> value = takeValue(args, i, inlineValue);
     if (flag == "--mode") {
-      if (!value(v) || !parseMode(v, options.mode))
+      const std::string v = value.value_or(std::string());
+      if (!value || !parseMode(v, options.mode))
         return "--mode needs 1p, 2p, survival or survival2p" +
-               (v.empty() ? std::string() : ", got \"" + shown(v) + "\"");
+               (v.empty() ? std::string() : gotText(v));
       continue;
     }
-    bool handled = false;
     for (const Ranged& r : kRanged) {
       if (flag != r.flag) continue;
-      handled = true;
       int n = 0;
-      const bool got = value(v);
-      if (!got || !wholeNumber(v, n) || n < r.lo || n > r.hi)
-        return flag + " needs " + r.what + " from " + std::to_string(r.lo) + " to " +
-               std::to_string(r.hi) + (got ? ", got \"" + shown(v) + "\"" : std::string());
+      if (std::string e = parseRanged(flag, r.what, r.lo, r.hi, value, n); !e.empty()) return e;
       options.*(r.field) = n;
     }
     for (const Switch& s : kSwitches) {
       if (flag != s.flag) continue;
-      handled = true;
-      const bool got = value(v);
-      if (!got || (v != "on" && v != "off"))
-        return flag + " needs on or off" + (got ? ", got \"" + shown(v) + "\"" : std::string());
-      options.*(s.field) = v == "on";
+      bool on = false;
+      if (std::string e = parseOnOff(flag, value, on); !e.empty()) return e;
+      options.*(s.field) = on;
     }
-    (void)handled;
   }
   if (!fight && !firstQuick.empty()) return firstQuick + " needs --fight";
   args = std::move(rest);

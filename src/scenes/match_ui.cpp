@@ -6,6 +6,7 @@
 #include "platform/fields.h"
 #include "platform/physics.h"
 #include "platform/services.h"
+#include "scenes/ui_kit.h"
 #include "settings/game_manager.h"
 
 namespace fm {
@@ -43,44 +44,11 @@ const Color kGreen = Color::rgb255(60, 190, 110);
 const Color kGold = Color::rgb255(240, 180, 50);
 const Color kGrey = Color::rgb255(96, 104, 130);
 
-GameObject& node(World& w, GameObject& parent, const std::string& name, Vec2 at, float z = 0.0f) {
-  GameObject& o = w.create(name, &parent);
-  o.setLayer(kUiLayer);
-  o.setLocalPosition(Vec3(at, z));
-  return o;
-}
-
-Sprite& plate(GameObject& o, Shape shape, Vec2 size, Color c, int order) {
-  auto& s = o.add<Sprite>(shape, size, c);
-  s.drawingLayer = "UI";
-  s.sortingOrder = order;
-  return s;
-}
-
-TextLabel& caption(GameObject& o, const std::string& text, float size, Color c, int order,
-                   TextAlign align = TextAlign::Center) {
-  auto& t = o.add<TextLabel>(text, size, c);
-  t.drawingLayer = "UI";
-  t.sortingOrder = order;
-  t.alignment = align;
-  return t;
-}
-
-GameObject& label(World& w, GameObject& parent, const std::string& name, const std::string& text,
-                  Vec2 at, float size, Color c, int order, TextAlign align = TextAlign::Center) {
-  GameObject& o = node(w, parent, name, at, -0.5f);
-  caption(o, text, size, c, order, align);
-  return o;
-}
-
-// A trigger box that takes taps (and stops them from reaching what lies
-// beneath).
-BoxCollider& tapArea(GameObject& o, Vec2 size) {
-  auto& c = o.add<BoxCollider>();
-  c.setSize(size);
-  c.setTrigger(true);
-  return c;
-}
+using ui::caption;
+using ui::label;
+using ui::node;
+using ui::plate;
+using ui::tapArea;
 
 // A rounded button: a rim, a face, its caption and a tap area.
 GameObject& button(World& w, GameObject& parent, const std::string& name, const std::string& text,

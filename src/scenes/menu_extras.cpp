@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/services.h"
+#include "scenes/ui_kit.h"
 #include "settings/game_manager.h"
 #include "skins/add_skin.h"
 #include "skins/skin_drop.h"
@@ -33,12 +34,8 @@ constexpr Color kQuiet{0.36f, 0.39f, 0.48f, 1};
 constexpr Color kGold{0.96f, 0.78f, 0.22f, 1};
 constexpr Color kSteel{0.74f, 0.77f, 0.83f, 1};
 
-GameObject& node(World& w, GameObject& parent, const std::string& name, Vec2 at, float z = 0.0f) {
-  GameObject& o = w.create(name, &parent);
-  o.setLayer(kUiLayer);
-  o.setLocalPosition({at, z});
-  return o;
-}
+using ui::node;
+using ui::plate;
 
 // The caller's parent, or an overlay of its own drawn above the menu.
 GameObject& holder(World& w, GameObject* parent, const std::string& name, int overlayOrder) {
@@ -50,27 +47,10 @@ GameObject& holder(World& w, GameObject* parent, const std::string& name, int ov
   return o;
 }
 
-Sprite& plate(GameObject& o, Shape shape, Vec2 size, Color c, int order, Vec2 pivot = {}) {
-  Sprite& s = o.add<Sprite>(shape, size, c);
-  s.drawingLayer = "UI";
-  s.sortingOrder = order;
-  s.pivot = pivot;
-  return s;
-}
-
-TextLabel& caption(World& w, GameObject& parent, const std::string& name, const std::string& text,
-                   Vec2 at, float size, Color c, int order, float z = -1.0f) {
-  GameObject& o = node(w, parent, name, at, z);
-  TextLabel& t = o.add<TextLabel>(text, size, c);
-  t.drawingLayer = "UI";
-  t.sortingOrder = order;
-  return t;
-}
-
-void tappable(GameObject& o, Vec2 size) {
-  auto& c = o.add<BoxCollider>();
-  c.setSize(size);
-  c.setTrigger(true);
+// A text on a child of its own at `at`, depth `z`.
+TextLabel& captionAt(World& w, GameObject& parent, const std::string& name, const std::string& text,
+                     Vec2 at, float size, Color c, int order, float z = -1.0f) {
+  return ui::caption(node(w, parent, name, at, z), text, size, c, order);
 }
 
 GameObject& button(World& w, GameObject& parent, const std::string& name, Vec2 at, Vec2 size,
@@ -81,8 +61,8 @@ GameObject& button(World& w, GameObject& parent, const std::string& name, Vec2 a
   plate(b, Shape::Capsule, size, fill, order + 1);
   plate(b, Shape::Capsule, {size.x - 16, size.y * 0.3f}, Color(1, 1, 1, 0.16f), order + 2,
         {0, size.y * 0.2f});
-  caption(w, b, name + " texte", text, {0, 0}, textSize, kPaper, order + 3, -0.5f);
-  tappable(b, size);
+  captionAt(w, b, name + " texte", text, {0, 0}, textSize, kPaper, order + 3, -0.5f);
+  ui::tapArea(b, size);
   // Without an action the menu's own touch dispatch answers it by name.
   if (!action.empty()) {
     auto& tap = b.add<TapButton>();
@@ -96,7 +76,7 @@ GameObject& button(World& w, GameObject& parent, const std::string& name, Vec2 a
 GameObject& dim(World& w, GameObject& parent, float alpha, int order) {
   GameObject& d = node(w, parent, parent.name() + " fond", {0, 0}, 0.0f);
   plate(d, Shape::Rect, {6000, 3000}, Color(0, 0, 0, alpha), order);
-  tappable(d, {6000, 3000});
+  ui::tapArea(d, {6000, 3000});
   return d;
 }
 
@@ -275,10 +255,10 @@ GameObject& buildLockSkinPanel(World& w, GameObject* parent) {
   GameObject& c = card(w, panel, {620, 340}, 201);
   GameObject& lock = node(w, c, "LockSkinPanel cadenas", {0, 98}, -1.0f);
   padlock(w, lock, 205, 1.2f);
-  caption(w, c, "LockSkinPanel titre", "皮肤未解锁", {0, 30}, 40, kGold, 210);
-  caption(w, c, "LockSkinPanel texte",
-          "所选的皮肤还没有解锁。\n观看一段视频，即可解锁双方所选的皮肤。", {0, -28}, 24, kMuted,
-          210);
+  captionAt(w, c, "LockSkinPanel titre", "皮肤未解锁", {0, 30}, 40, kGold, 210);
+  captionAt(w, c, "LockSkinPanel texte",
+            "所选的皮肤还没有解锁。\n观看一段视频，即可解锁双方所选的皮肤。", {0, -28}, 24, kMuted,
+            210);
   auto& lsp = panel.add<LockSkinPanel>();
   (void)lsp;
   button(w, c, "LockNewSkin", {-90, -110}, {270, 62}, kGo, "观看视频解锁", 28, 212, "LockNewSkin",
@@ -307,8 +287,8 @@ GameObject& buildSkinSuccessBanner(World& w, GameObject* parent, Vec2 at) {
     st.points = starPoints(5, 30, 13);
     follower(s);
   }
-  TextLabel& text = caption(w, banner, "SkinSuccess texte", "获得新皮肤！", {0, 0}, 38,
-                            Color(0.35f, 0.17f, 0.02f, 1), 84, -0.3f);
+  TextLabel& text = captionAt(w, banner, "SkinSuccess texte", "获得新皮肤！", {0, 0}, 38,
+                              Color(0.35f, 0.17f, 0.02f, 1), 84, -0.3f);
   follower(text.object());
   return banner;
 }
@@ -322,14 +302,14 @@ GameObject& buildConsentPanel(World& w, GameObject* parent) {
   panel.setActive(false);
   // The panel itself is the dimmed screen (it is found as a sprite object).
   plate(panel, Shape::Rect, {6000, 3000}, Color(0, 0, 0, 0.75f), 220);
-  tappable(panel, {6000, 3000});
+  ui::tapArea(panel, {6000, 3000});
   GameObject& c = card(w, panel, {720, 400}, 221);
-  caption(w, c, "Gdp titre", "Personalised ads", {0, 150}, 40, kGold, 230);
-  caption(w, c, "Gdp texte",
-          "Fraymark is free thanks to ads. May we use data from\n"
-          "your device to show you ads that suit you? You can\n"
-          "change your answer at any time with the privacy button.",
-          {0, 45}, 24, kMuted, 230);
+  captionAt(w, c, "Gdp titre", "Personalised ads", {0, 150}, 40, kGold, 230);
+  captionAt(w, c, "Gdp texte",
+            "Fraymark is free thanks to ads. May we use data from\n"
+            "your device to show you ads that suit you? You can\n"
+            "change your answer at any time with the privacy button.",
+            {0, 45}, 24, kMuted, 230);
   button(w, c, consent::kAcceptName, {-130, -90}, {220, 64}, kGo, "Accept", 30, 232, "", nullptr);
   button(w, c, consent::kRefuseName, {130, -90}, {220, 64}, kQuiet, "Refuse", 30, 232, "", nullptr);
   GameObject& link = node(w, c, "PolicyLink", {0, -160}, -2.0f);
@@ -337,7 +317,7 @@ GameObject& buildConsentPanel(World& w, GameObject* parent) {
   lt.drawingLayer = "UI";
   lt.sortingOrder = 232;
   plate(link, Shape::Rect, {150, 2}, Color(0.55f, 0.75f, 1.0f, 1), 232, {0, -13});
-  tappable(link, {200, 36});
+  ui::tapArea(link, {200, 36});
   link.add<TapButton>().action = "myClick";
   return panel;
 }
@@ -352,7 +332,7 @@ GameObject& buildPrivacyButton(World& w, GameObject& parent, Vec2 at) {
   s.points = {{0, 24}, {20, 16}, {18, -4}, {0, -24}, {-18, -4}, {-20, 16}};
   Sprite& inner = plate(shield, Shape::Polygon, {1, 1}, Color(0.3f, 0.55f, 1, 1), 42);
   inner.points = {{0, 17}, {13, 12}, {12, -3}, {0, -16}, {-12, -3}, {-13, 12}};
-  tappable(b, {70, 70});
+  ui::tapArea(b, {70, 70});
   return b;
 }
 
@@ -391,8 +371,8 @@ PlatformUi buildPlatformButtons(World& w, GameObject& parent, Vec2 at, Vec2 badg
   panel.setActive(false);
   dim(w, panel, 0.6f, 200);
   GameObject& c = card(w, panel, {600, 300}, 201);
-  caption(w, c, "AgePanel titre", "适龄提示", {0, 110}, 36, kGold, 210);
-  TextLabel& text = caption(w, c, "AgePanel texte", "", {0, 10}, 24, kMuted, 210);
+  captionAt(w, c, "AgePanel titre", "适龄提示", {0, 110}, 36, kGold, 210);
+  TextLabel& text = captionAt(w, c, "AgePanel texte", "", {0, 10}, 24, kMuted, 210);
   button(w, c, "AgePanel fermer", {0, -105}, {200, 58}, kGo, "知道了", 28, 212, "Hide",
          ObjectRef(panel));
   ui.agePanel = ObjectRef(panel);
@@ -402,9 +382,9 @@ PlatformUi buildPlatformButtons(World& w, GameObject& parent, Vec2 at, Vec2 badg
     GameObject& b = node(w, root, name, p, -1.0f);
     plate(b, Shape::Rect, {84, 104}, kInk, 30);
     plate(b, Shape::Rect, {78, 98}, fill, 31);
-    caption(w, b, std::string(name) + " age", "8+", {0, 12}, 40, kPaper, 32, -0.5f);
-    caption(w, b, std::string(name) + " texte", "适龄提示", {0, -32}, 16, kPaper, 32, -0.5f);
-    tappable(b, {84, 104});
+    captionAt(w, b, std::string(name) + " age", "8+", {0, 12}, 40, kPaper, 32, -0.5f);
+    captionAt(w, b, std::string(name) + " texte", "适龄提示", {0, -32}, 16, kPaper, 32, -0.5f);
+    ui::tapArea(b, {84, 104});
     auto& tap = b.add<TapButton>();
     tap.action = "Show";
     tap.target = ObjectRef(panel);

@@ -5,6 +5,7 @@
 #include "platform/render.h"
 #include "scenes/match_ui.h"
 #include "scenes/menu_content.h"
+#include "scenes/ui_kit.h"
 #include "settings/game_manager.h"
 
 namespace fm {
@@ -15,20 +16,14 @@ namespace {
 constexpr float kOverlayHalfHeight = 360.0f;
 
 Sprite& addSprite(GameObject& o, Shape shape, Vec2 size, Color c, Vec2 pivot = {}, int order = 0) {
-  Sprite& s = o.add<Sprite>(shape, size, c);
-  s.pivot = pivot;
-  s.drawingLayer = "UI";
-  s.sortingOrder = order;
-  return s;
+  return ui::plate(o, shape, size, c, order, pivot);
 }
 
 // A touch target: a trigger box on the interface layer, so it is found by
 // the point query and pushes nothing.
 void addButtonCollider(GameObject& o, Vec2 size) {
   o.setLayer(kUiLayer);
-  auto& c = o.add<BoxCollider>();
-  c.setSize(size);
-  c.setTrigger(true);
+  ui::tapArea(o, size);
 }
 
 // The persistent overlay: it goes along with the settings object.
