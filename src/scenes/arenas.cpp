@@ -157,7 +157,9 @@ ArenaLayout plaine() {  // 0
           {ground(0, 0, 36, 4, p)},
           {hill(-16, 2, 18, rgb(120, 80, 78)), hill(14, 4, 24, rgb(110, 72, 70)),
            backdrop(0, -6, 34, 8, rgb(70, 44, 40), 30)},
-          {}};
+          // Whoever goes over a cliff is out at once: without these a fighter
+          // chasing its pushed opponent down reaches the bottom zone first.
+          {zone("Falaise gauche", -21, -9, 4, 14), zone("Falaise droite", 21, -9, 4, 14)}};
 }
 
 ArenaLayout iles() {  // 1

@@ -8,13 +8,13 @@ duel "$HERE/duel_fallout.fmk" --mode 2p --arena 0 "${SWORDS[@]}"
 in_order \
   "GameManager.GameManager.nombreParty = 0" \
   "EndPanel.transform.active = false" \
-  "log> Limite Droite" \
+  "log> Falaise droite" \
   "host> BtnClick EndGame" \
   "GameManager.GameManager.GaucheVictory = 1" \
   "GameManager.GameManager.DroiteVictory = 0" \
   "GameManager.GameManager.nombreParty = 1" \
   "GameManager.GameManager.IsEnd = true" \
-  "Limite Droite.endgame.STOP = true" \
+  "Falaise droite.endgame.STOP = true" \
   "Limite Gauche.collider.enabled = false" \
   "Tete (3).body.constraints = 7" \
   "*.time.scale = 0" \
