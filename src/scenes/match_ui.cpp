@@ -121,15 +121,15 @@ BarParts healthBar(World& w, GameObject& hud, bool red, bool scoring) {
     return Ref<Sprite>(s);
   };
   const float left = -kBarWidth * 0.5f;
-  bar.TexteVert = pill("TexteVert", "生命", left + 50, kGreen);
-  bar.TexteRouge = pill("TexteRouge", red ? "红方" : "蓝方", left + 152, red ? kRed : kBlue);
+  bar.TexteVert = pill("TexteVert", "生命", left + 96, kGreen);
+  bar.TexteRouge = pill("TexteRouge", red ? "红方" : "蓝方", left + 198, red ? kRed : kBlue);
 
   if (scoring) {
     GameObject& sc = label(w, holder, "ScoreText", "得分", {58, -kBarHeight - 12}, 22, kDimInk,
                            kHudOrder + 2, TextAlign::Left);
     GameObject& num = label(w, holder, "Score", "0", {112, -kBarHeight - 12}, 30, kGold,
                             kHudOrder + 2, TextAlign::Left);
-    GameObject& best = label(w, holder, "HighScore", bestScoreLine(0.0f), {left, -kBarHeight - 50},
+    GameObject& best = label(w, holder, "HighScore", bestScoreLine(0.0f), {58, -kBarHeight - 50},
                              22, kDimInk, kHudOrder + 2, TextAlign::Left);
     bar.scoreText = Ref<TextLabel>(sc.get<TextLabel>());
     bar.score = Ref<TextLabel>(num.get<TextLabel>());
