@@ -17,8 +17,6 @@ constexpr int kDamageCooldown = 5;
 constexpr float kKnockCooldown = 10.0f;
 }  // namespace
 
-void addClipField(Fields& f, const char* name, Clip& clip) { f.add(name, clip); }
-
 float CollisionWeapon::strengthAt(float v) { return std::min(10.0f * v, 200.0f); }
 
 void CollisionWeapon::describe(Fields& f) {
@@ -41,12 +39,12 @@ void CollisionWeapon::describe(Fields& f) {
   f.add("DAMAGE", DAMAGE);
   f.add("TimeCollision", TimeCollision);
   f.add("source", source);
-  addClipField(f, "CoupArme", CoupArme);
-  addClipField(f, "CoupArme2", CoupArme2);
-  addClipField(f, "CoupArme3", CoupArme3);
-  addClipField(f, "CoupStickman1", CoupStickman1);
-  addClipField(f, "CoupStickman2", CoupStickman2);
-  addClipField(f, "CoupStickman3", CoupStickman3);
+  f.add("CoupArme", CoupArme);
+  f.add("CoupArme2", CoupArme2);
+  f.add("CoupArme3", CoupArme3);
+  f.add("CoupStickman1", CoupStickman1);
+  f.add("CoupStickman2", CoupStickman2);
+  f.add("CoupStickman3", CoupStickman3);
   f.add("gManag", gManag);
   f.add("Manager", Manager);
   f.add("Camera", Camera);

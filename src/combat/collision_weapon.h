@@ -20,9 +20,6 @@ class barre;
 class PlayerDirection;
 class Fields;
 
-// Registers a clip field by its clip name ("Hit", "Clash", ...).
-void addClipField(Fields& f, const char* name, Clip& clip);
-
 class CollisionWeapon : public Component {
   FM_COMPONENT(CollisionWeapon)
  public:

@@ -67,7 +67,7 @@ void WeaponFrame::playPowerSound() {
 
 void WeaponFrame::describeAudio(Fields& f) {
   f.add("source", source);
-  addClipField(f, "PowerAbility", PowerAbility);
+  f.add("PowerAbility", PowerAbility);
 }
 
 void WeaponFrame::describeManagers(Fields& f) {

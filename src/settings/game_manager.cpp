@@ -22,22 +22,6 @@ GameManager* GameManager::find(World& w) {
   return instance.get();
 }
 
-namespace {
-// Clips are registered by their names ("Click", "Wrong", ...).
-void addClip(Fields& f, const char* name, Clip& c) {
-  f.addProperty(
-      name, FieldKind::String, [&c] { return Value(std::string(clipName(c))); },
-      [&c](const Value& v) -> std::string {
-        auto* s = std::get_if<std::string>(&v.v);
-        if (!s) return "expected a clip name";
-        Clip parsed = clipFromName(*s);
-        if (parsed == Clip::None && *s != clipName(Clip::None)) return "unknown clip " + *s;
-        c = parsed;
-        return {};
-      });
-}
-}  // namespace
-
 void GameManager::describe(Fields& f) {
   f.add("IsSet", IsSet);
   f.add("IsEnd", IsEnd);
@@ -86,11 +70,11 @@ void GameManager::describe(Fields& f) {
   f.add("ScoreSurvival", ScoreSurvival);
   f.add("SkinWinAffiche", SkinWinAffiche);
   f.add("source", source);
-  addClip(f, "wrongSound", wrongSound);
-  addClip(f, "successSound", successSound);
-  addClip(f, "clickSound", clickSound);
-  addClip(f, "ButtonPress1", ButtonPress1);
-  addClip(f, "ButtonPress2", ButtonPress2);
+  f.add("wrongSound", wrongSound);
+  f.add("successSound", successSound);
+  f.add("clickSound", clickSound);
+  f.add("ButtonPress1", ButtonPress1);
+  f.add("ButtonPress2", ButtonPress2);
   f.add("RandomSameWeapon", RandomSameWeapon);
   f.add("PrivacyButton", PrivacyButton);
   f.add("IsEuropean", IsEuropean);

@@ -124,6 +124,8 @@ class GameManager : public Component {
   void levelTitle();
   void hidePrivacyButton();
   void layout(std::initializer_list<std::pair<const char*, bool>> states);
+  // The customisation screen of a one-player match.
+  void layoutOnePlayerScreen();
   bool bothTimersIdle() const { return TransitionTimerFight <= 0 && TransitionTimerHome <= 0; }
   void stepWeapon(int& weapon, Ref<TextLabel>& label, int delta, float volume);
   void applyColour(bool blue);

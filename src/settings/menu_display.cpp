@@ -221,14 +221,7 @@ void GameManager::restoreCustomizeScreen() {
     }
     closingStep();  // no arena to choose in survival
   } else {
-    layout({{"Player Droite", true},
-            {"Player Gauche", true},
-            {"Centre Go", true},
-            {"Titre", false},
-            {"Bouton Selection", false},
-            {"Player Droite IMAGE", false},
-            {"Player Gauche IMAGE", false},
-            {"Player Droite activation", false}});
+    layoutOnePlayerScreen();
   }
   ResetMenuScreen = true;
 }

@@ -82,6 +82,17 @@ void GameManager::layout(std::initializer_list<std::pair<const char*, bool>> sta
   }
 }
 
+void GameManager::layoutOnePlayerScreen() {
+  layout({{"Player Droite", true},
+          {"Player Gauche", true},
+          {"Centre Go", true},
+          {"Titre", false},
+          {"Bouton Selection", false},
+          {"Player Droite IMAGE", false},
+          {"Player Gauche IMAGE", false},
+          {"Player Droite activation", false}});
+}
+
 void GameManager::stepWeapon(int& weapon, Ref<TextLabel>& label, int delta, float volume) {
   redrawLater();
   if (TextLabel* t = label.get()) t->color = {0, 0, 0, 0};  // hidden until the redraw writes it
@@ -321,14 +332,7 @@ bool GameManager::dispatch(GameObject& hit) {
     OnePlayer = true;
     Survival = false;
     player2Te = "电脑Lv" + std::to_string(AiLevel);
-    layout({{"Player Droite", true},
-            {"Player Gauche", true},
-            {"Centre Go", true},
-            {"Titre", false},
-            {"Bouton Selection", false},
-            {"Player Droite IMAGE", false},
-            {"Player Gauche IMAGE", false},
-            {"Player Droite activation", false}});
+    layoutOnePlayerScreen();
     CharCustomize = true;
     menu_hooks::showFadeIns(w);
   }

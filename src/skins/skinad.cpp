@@ -60,9 +60,9 @@ void skinad::describe(Fields& f) {
   f.add("JoueurVIe2", JoueurVIe2);
   f.add("ImpactPower", ImpactPower);
   f.add("source", source);
-  addClipField(f, "CoupStickman1", CoupStickman1);
-  addClipField(f, "CoupStickman2", CoupStickman2);
-  addClipField(f, "CoupStickman3", CoupStickman3);
+  f.add("CoupStickman1", CoupStickman1);
+  f.add("CoupStickman2", CoupStickman2);
+  f.add("CoupStickman3", CoupStickman3);
   f.add("gManag", gManag);
   f.add("Manager", Manager);
   f.add("Camera", Camera);
