@@ -246,4 +246,11 @@ void myClick(GameManager& gm, const EnvLookup& env) {
 
 }  // namespace consent
 
+// The settings object's consent methods are defined here, with the flow.
+void GameManager::AffichageGdp() { consent::AffichageGdp(*this); }
+
+void GameManager::ActivatePrivacyButton() { consent::ActivatePrivacyButton(*this); }
+
+void GameManager::myClick() { consent::myClick(*this); }
+
 }  // namespace fm

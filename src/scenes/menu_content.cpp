@@ -15,10 +15,10 @@
 #include "scenes/skin_art.h"
 #include "scenes/ui_kit.h"
 #include "settings/game_manager.h"
-#include "settings/menu_markers.h"
-#include "settings/menu_screen.h"
-#include "settings/menu_tables.h"
-#include "settings/sound.h"
+#include "menu/menu_markers.h"
+#include "menu/menu_screen.h"
+#include "menu/menu_tables.h"
+#include "menu/sound.h"
 
 namespace fm {
 

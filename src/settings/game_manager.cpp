@@ -1,10 +1,8 @@
 #include "settings/game_manager.h"
 
-#include "host/platform_buttons.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "settings/common_handler.h"
-#include "skins/skin_drop.h"
 
 namespace fm {
 
@@ -126,16 +124,5 @@ void GameManager::onFrame() {
     if (t.phase == TouchPhase::Began) checkTouch(Vec3(t.position, 0.0f));
   }
 }
-
-// The consent flow lives with the platform buttons.
-void GameManager::AffichageGdp() { consent::AffichageGdp(*this); }
-
-void GameManager::ActivatePrivacyButton() { consent::ActivatePrivacyButton(*this); }
-
-void GameManager::myClick() { consent::myClick(*this); }
-
-void GameManager::AddSkinRandom() { skins::AddSkinRandom(*this); }
-
-void GameManager::desactivateSkin() { skins::desactivateSkin(*this); }
 
 }  // namespace fm

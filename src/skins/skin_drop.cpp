@@ -65,3 +65,12 @@ void desactivateSkin(GameManager& gm) {
 }
 
 }  // namespace fm::skins
+
+namespace fm {
+
+// The settings object's skin-drop methods are defined here, with the drop.
+void GameManager::AddSkinRandom() { skins::AddSkinRandom(*this); }
+
+void GameManager::desactivateSkin() { skins::desactivateSkin(*this); }
+
+}  // namespace fm

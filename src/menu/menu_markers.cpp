@@ -1,4 +1,4 @@
-#include "settings/menu_markers.h"
+#include "menu/menu_markers.h"
 
 #include "platform/fields.h"
 

@@ -1,4 +1,4 @@
-#include "settings/menu_hooks.h"
+#include "menu/menu_hooks.h"
 
 #include "host/platform_buttons.h"
 #include "match/transitions.h"

@@ -1,6 +1,6 @@
 // Every sound player follows the one volume setting; the settings
 // panel's switch and the overlay's button change it.
-#include "settings/sound.h"
+#include "menu/sound.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/menu_screen.h"
+#include "menu/menu_screen.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +10,7 @@
 #include "platform/render.h"
 #include "platform/services.h"
 #include "settings/game_manager.h"
-#include "settings/sound.h"
+#include "menu/sound.h"
 
 namespace fm {
 

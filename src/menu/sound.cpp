@@ -1,4 +1,4 @@
-#include "settings/sound.h"
+#include "menu/sound.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "settings/menu_tables.h"
+#include "menu/menu_tables.h"
 
 #include <array>
 

@@ -9,8 +9,8 @@
 
 #include "match/end_panels.h"
 #include "menu_fixture.h"
-#include "settings/menu_markers.h"
-#include "settings/menu_tables.h"
+#include "menu/menu_markers.h"
+#include "menu/menu_tables.h"
 #include "skins/add_skin.h"
 #include "skins/skin_side.h"
 

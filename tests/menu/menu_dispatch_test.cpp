@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
-#include "settings/menu_tables.h"
+#include "menu/menu_tables.h"
 #include "skins/add_skin.h"
 #include "skins/skin_side.h"
 

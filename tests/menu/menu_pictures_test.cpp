@@ -10,8 +10,8 @@
 #include "platform/render.h"
 #include "platform/services.h"
 #include "scenes/menu_content.h"
-#include "settings/menu_markers.h"
-#include "settings/menu_tables.h"
+#include "menu/menu_markers.h"
+#include "menu/menu_tables.h"
 
 namespace fm {
 namespace {

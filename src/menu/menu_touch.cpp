@@ -7,9 +7,9 @@
 #include "platform/physics.h"
 #include "platform/services.h"
 #include "settings/game_manager.h"
-#include "settings/menu_hooks.h"
-#include "settings/menu_markers.h"
-#include "settings/menu_tables.h"
+#include "menu/menu_hooks.h"
+#include "menu/menu_markers.h"
+#include "menu/menu_tables.h"
 #include "skins/add_skin.h"
 
 namespace fm {
