@@ -6,6 +6,7 @@
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "skins/skin_side.h"
+#include "weapons/catalog.h"
 
 namespace fm {
 
@@ -48,50 +49,6 @@ const std::array kSlots = {
 };
 #undef FM_SLOT
 
-// The objects of each weapon, blue side, in the order they are shown. A
-// name ending in "11" belongs to the weapon's second object; the red
-// side swaps the suffix 1 for 2 and 11 for 22.
-const std::array<std::array<const char*, 2>, kWeaponCount + 1> kBlueObjects = {{
-    {nullptr, nullptr},  // 0: random
-    {"Sword1", nullptr},
-    {"Marteau11", "Marteau1"},
-    {"Grappin1", "Grappin11"},
-    {"Shoot1", nullptr},
-    {"Baguette11", "Baguette1"},
-    {"Yoyo1", nullptr},
-    {"Arc1", nullptr},
-    {"Boot1", "Boot11"},
-    {"Punch1", "Punch11"},
-    {"IceCream1", nullptr},
-    {"Chaussure1", "Chaussure11"},
-    {"Knife1", nullptr},
-    {"Guitare1", nullptr},
-    {"Katana1", nullptr},
-    {"Bomb1", nullptr},
-    {"PortalGun1", nullptr},
-    {"Faux1", nullptr},
-    {"Scie1", "Scie11"},
-    {"Hache1", nullptr},
-    {"Lance1", nullptr},
-    {"Sniper1", nullptr},
-    {"Bouclier1", nullptr},
-    {"Gauntlet1", nullptr},
-    {"Spear11", "Spear1"},
-    {"Lightsaber1", "Lightsaber11"},
-    {"Bazouka1", nullptr},
-    {"Pioche11", "Pioche1"},
-    {"Shuriken1", nullptr},
-    {"IronHand1", nullptr},
-    {"Pinceau11", "Pinceau1"},
-}};
-
-std::string redName(std::string blue) {
-  if (blue.size() >= 2 && blue.compare(blue.size() - 2, 2, "11") == 0)
-    return blue.substr(0, blue.size() - 2) + "22";
-  blue.back() = '2';
-  return blue;
-}
-
 struct NamedPool {
   const char* name;
   Pool pool;
@@ -116,9 +73,10 @@ const std::array kPools = {
 
 std::vector<std::string> weaponChoose::objectNames(int number, bool red) {
   std::vector<std::string> out;
-  if (number < 1 || number > kWeaponCount) return out;
-  for (const char* n : kBlueObjects[static_cast<size_t>(number)])
-    if (n) out.push_back(red ? redName(n) : std::string(n));
+  const WeaponEntry* weapon = weapon_catalog::find(number);
+  if (!weapon) return out;
+  for (const char* n : weapon->blueObjects)
+    if (n) out.push_back(red ? weapon_catalog::redName(n) : std::string(n));
   return out;
 }
 

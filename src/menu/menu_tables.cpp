@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "weapons/catalog.h"
+
 namespace fm {
 
 Color bodyColour(int index) {
@@ -28,15 +30,13 @@ Color bodyColour(int index) {
 }
 
 const WeaponLabel* weaponLabel(int weapon) {
-  static constexpr std::array<WeaponLabel, kLastWeapon + 1> kLabels{{
-      {"随机", false},  {"剑", false},     {"锤", false},   {"抓钩", false},    {"枪", false},
-      {"权杖", false},  {"连枷", false},   {"弓", false},   {"回旋镖", true},   {"拳击手套", false},
-      {"冰激凌", true}, {"靴子", false},   {"匕首", false}, {"吉他", false},    {"武士刀", false},
-      {"炸弹", false},  {"传送枪", true},  {"镰刀", false}, {"圆锯", true},     {"斧头", false},
-      {"长矛", false},  {"狙击枪", false}, {"盾", false},   {"无限手套", true}, {"矛", false},
-      {"光剑", true},   {"火箭炮", false}, {"镐", false},   {"飞镖", false},    {"钢铁手套", true},
-      {"画笔", true},
-  }};
+  static const std::array<WeaponLabel, kLastWeapon + 1> kLabels = [] {
+    std::array<WeaponLabel, kLastWeapon + 1> labels{};
+    labels[0] = {weapon_catalog::kRandomLabel, false};
+    for (const WeaponEntry& e : weapon_catalog::all())
+      labels[static_cast<std::size_t>(e.number)] = {e.label, e.smallFont};
+    return labels;
+  }();
   if (weapon < 0 || weapon > kLastWeapon) return nullptr;
   return &kLabels[static_cast<std::size_t>(weapon)];
 }

@@ -8,6 +8,7 @@
 #include "match/weapon_choose.h"
 #include "platform/core.h"
 #include "scenes/fighter_rig.h"
+#include "weapons/melee/sword_rig.h"
 
 namespace fm {
 
@@ -19,32 +20,7 @@ struct WeaponRigOptions {
   ObjectRef rightJoystick;  // else "Right Joystick"
 };
 
-// The sword's scene values.
-namespace sword_rig {
-constexpr float kBladeLength = 2.3f;
-constexpr float kBladeWidth = 0.16f;
-constexpr float kGripLength = 0.45f;  // below the hand
-constexpr float kMass = 0.5f;
-constexpr float kAngularDrag = 2.0f;
-constexpr float kTilt = 30.0f;  // leans toward the opponent at the start
-constexpr float kSpeed2 = 30.0f;
-constexpr float kDamage = 0.1f;
-constexpr float kChocWeapon = 3.0f;
-constexpr float kChocTete = 10.0f;
-constexpr float kChocMember = 12.0f;
-constexpr float kChocSmallMember = 15.0f;
-constexpr int kSparkSteps = 20;
-constexpr Color kBlueBase{0.35f, 0.9f, 1.0f, 1.0f};
-constexpr Color kRedBase{1.0f, 0.8f, 0.25f, 1.0f};
-}  // namespace sword_rig
-
-// The sword ("Sword1" / "Sword2") on the fighter's hand holder: its body
-// hinged to the hand at the grip, the blade tagged "arme" with the hit
-// component, the charge line `SwordCharge` along the blade, the dash
-// effect `Gaz` and the hit spark. Built hidden, with Effacable.
-GameObject& buildSword(World& w, const FighterRig& fighter, const WeaponRigOptions& options);
-
-// Builds every weapon that exists so far on one fighter (hidden, with
+// Builds every weapon of the catalog on one fighter (hidden, with
 // Effacable, under its hand holder). Call it for both fighters after
 // both fighters and both health bars exist.
 void attachWeapons(World& w, const FighterRig& fighter, const WeaponRigOptions& options);

@@ -1,0 +1,30 @@
+#include "weapons/effects.h"
+
+#include "combat/collision_weapon.h"
+#include "fighter/destroy_in_time.h"
+#include "platform/render.h"
+#include "weapons/weapon_mount.h"
+
+namespace fm::weapon_effects {
+
+GameObject& buildHitSpark(World& w, GameObject& weapon, CollisionWeapon& hit) {
+  GameObject& spark = weapon_mount::child(w, weapon, "Etincelle");
+  auto& p = spark.add<ParticleEmitter>();
+  p.burst = 14;
+  p.rate = 0.0f;
+  p.emitting = false;
+  p.lifetime = 0.3f;
+  p.speed = 5.0f;
+  p.size = 0.2f;
+  p.endSize = 0.03f;
+  p.gravity = 8.0f;
+  p.startColor = {1.0f, 0.95f, 0.6f, 1.0f};
+  p.endColor = {1.0f, 0.45f, 0.1f, 0.0f};
+  p.drawingLayer = "Foreground";
+  spark.add<DestroyInTime>().timeToDesactive = kSparkSteps;
+  spark.setActive(false);
+  hit.collision = ObjectRef(spark);
+  return spark;
+}
+
+}  // namespace fm::weapon_effects
