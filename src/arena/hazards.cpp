@@ -122,8 +122,10 @@ void electricity::onTriggerEnter(const Contact& c) {
   ParentStick = ObjectRef(root);
   Log& log = world().services().log;
   const bool sparedPart = spared(*part);
+  // Switched off for solid contact only: the parts fall through the
+  // arena but the fall-out zones still see them, so the match ends.
   for (Collider* col : root->getAllInChildren<Collider>(true)) {
-    if (!sparedPart) col->setEnabled(false);
+    if (!sparedPart) col->setTrigger(true);
     log.write("transparent");
   }
   forEachBody(*root, [&](Rigidbody& rb) {
@@ -294,6 +296,25 @@ void appTimeOrCol::onContactBegin(const Contact&) {
   becomeOther();
   time = 0;
   object().setActive(false);
+}
+
+// ----------------------------------------------------------- Respawn
+
+void Respawn::describe(Fields& f) {
+  f.add("target", target);
+  f.add("delay", delay);
+  f.add("hiddenFor", hiddenFor);
+}
+
+void Respawn::onFixedStep() {
+  GameObject* t = target.get();
+  if (!t || t->activeSelf()) {
+    hiddenFor = 0;
+    return;
+  }
+  if (++hiddenFor < delay) return;
+  hiddenFor = 0;
+  t->setActive(true);
 }
 
 }  // namespace fm

@@ -19,9 +19,9 @@ class Trap : public Component {
   ObjectRef piege;  // the grenade sprite's object
   bool Etat = false;
   int timeDisapear = 0;
-  Vec3 Pos1, Pos2;               // not read
+  Vec3 Pos1, Pos2;                   // not read
   ObjectRef SecondPart, ParentPart;  // not read
-  bool Fixe = false;             // not read
+  bool Fixe = false;                 // not read
   Color ColorGrenade{1, 0.2f, 0.1f, 1};
   ObjectRef Explose;
   Ref<AudioSource> source;
@@ -41,9 +41,10 @@ class Trap : public Component {
   void touched(const Contact& c);
 };
 
-// An electric field: whatever fighter enters it loses every collider and
-// falls through the arena, its feet stop pushing and its parts stop
-// turning. Parts marked teleportable are spared.
+// An electric field: whatever fighter enters it stops touching anything
+// solid and falls through the arena (its colliders turn into triggers, so
+// the fall-out zones still end the match), its feet stop pushing and its
+// parts stop turning. Parts marked teleportable are spared.
 class electricity : public Component {
   FM_COMPONENT(electricity)
  public:
@@ -141,6 +142,19 @@ class appTimeOrCol : public Component {
 
  private:
   void becomeOther();
+};
+
+// Brings a hazard back: once its target has stayed hidden for `delay`
+// steps it is shown again (a grenade that went off, a broken block).
+class Respawn : public Component {
+  FM_COMPONENT(Respawn)
+ public:
+  ObjectRef target;
+  int delay = 500;
+  int hiddenFor = 0;
+
+  void describe(Fields& f) override;
+  void onFixedStep() override;
 };
 
 namespace hazards {

@@ -4,10 +4,14 @@
 #include <cmath>
 #include <map>
 
+#include "arena/hazards.h"
+#include "arena/scenery.h"
+#include "fighter/destroy_in_time.h"
 #include "match/game_begin.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/match_ui.h"
+#include "weapons/explosion.h"
 
 namespace fm {
 
@@ -78,6 +82,16 @@ ArenaBlock pad(float cx, float top, float w, const Palette& p, float h = kPad) {
 }
 
 // A slanted slab whose top surface runs from `left` to `right`.
+// A neon bumper: dark until something lands on it, then it flashes.
+ArenaBlock bumper(float cx, float top, float w, const Palette& p, float h = kPad) {
+  ArenaBlock b = pad(cx, top, w, p, h);
+  b.name = "Bumper";
+  b.color = {0, 0.1f, 0, 1};
+  b.rim = {0.3f, 1, 0.4f, 1};
+  b.kind = BlockKind::Bumper;
+  return b;
+}
+
 ArenaBlock slope(Vec2 left, Vec2 right, float thick, const Palette& p, const char* name = "Pente") {
   Vec2 along = right - left;
   Vec2 dir = along.normalized();
@@ -113,6 +127,17 @@ ArenaBlock diamond(float cx, float cy, float side, const Palette& p, const char*
   b.rotation = 45.0f;
   b.color = p.ground;
   b.rim = p.rim;
+  return b;
+}
+
+ArenaBlock kind(ArenaBlock b, BlockKind k) {
+  b.kind = k;
+  return b;
+}
+
+// Rises by `rise` and comes back down, pausing at the bottom.
+ArenaBlock lift(ArenaBlock b, float rise, int steps, int pause = 60) {
+  b.shuttle = {{0, rise / (static_cast<float>(steps) * 0.02f)}, steps, pause};
   return b;
 }
 
@@ -237,8 +262,8 @@ ArenaLayout ressorts() {  // 6
   Palette p{rgb(100, 80, 55), rgb(90, 185, 80), rgb(80, 64, 44), rgb(240, 120, 40)};
   return {6,
           "Ressorts",
-          {ground(0, 0, 32, 3, p), pad(-11, kPad, 3, p), pad(11, kPad, 3, p), pad(0, kPad, 2.5f, p),
-           platform(-6, 7, 4, p), platform(6, 7, 4, p)},
+          {ground(0, 0, 32, 3, p), bumper(-11, kPad, 3, p), bumper(11, kPad, 3, p),
+           bumper(0, kPad, 2.5f, p), platform(-6, 7, 4, p), platform(6, 7, 4, p)},
           {hill(-12, 0, 26, rgb(120, 160, 120)), hill(14, 1, 22, rgb(110, 150, 110))},
           {}};
 }
@@ -276,7 +301,7 @@ ArenaLayout troisEtages() {  // 9
   return {9,
           "Trois étages",
           {ground(0, 0, 26, 2.5f, p), platform(-8, 5, 7, wood), platform(8, 5, 7, wood),
-           platform(0, 10, 7, wood, "Plateforme Mobile")},
+           lift(platform(0, 10, 7, wood, "Plateforme Mobile"), 4.0f, 120)},
           {hill(-10, 2, 24, rgb(130, 150, 200)), hill(12, 4, 28, rgb(140, 160, 205))},
           {}};
 }
@@ -296,7 +321,7 @@ ArenaLayout puits() {  // 10
 ArenaLayout volcan() {  // 11
   Palette p{rgb(50, 25, 35), rgb(120, 50, 60), rgb(40, 20, 28)};
   Color lava = rgb(255, 110, 30);
-  return {
+  ArenaLayout l{
       11,
       "Volcan",
       {ground(-11, 0, 16, 6, p, "Flanc gauche"), ground(11, 0, 16, 6, p, "Flanc droit")},
@@ -305,6 +330,9 @@ ArenaLayout volcan() {  // 11
        shape({{-2.5f, 10}, {0, 9}, {2.5f, 10}, {1.5f, 11}, {-1.5f, 11}}, rgb(255, 120, 40, 0.8f),
              59)},
       {zone("Lave", 0, -5.5f, 6, 2)}};
+  // Grenades on both flanks, mirrored.
+  l.hazards.grenades = {{{-9, 0}}, {{9, 0}}, {{-15, 0}}, {{15, 0}}};
+  return l;
 }
 
 ArenaLayout terrasses() {  // 12
@@ -330,23 +358,27 @@ ArenaLayout rochers() {  // 13
 ArenaLayout usine() {  // 14
   Palette p{rgb(70, 75, 85), rgb(150, 155, 165), rgb(55, 60, 70)};
   Palette crate{rgb(140, 100, 50), rgb(170, 130, 70), rgb(120, 84, 40)};
-  return {
+  ArenaLayout l{
       14,
       "Usine",
       {ground(0, 0, 22, 2, p, "Plancher"), ground(-16, 0, 6, 2, p, "Plancher"),
        ground(16, 0, 6, 2, p, "Plancher"), wall(-19.5f, -2, 1, 7, p, "Cloison"),
-       wall(19.5f, -2, 1, 7, p, "Cloison"), platform(0, 7, 10, p, "Poutrelle"),
-       ground(-8, 1.5f, 1.5f, 1.5f, crate, "Caisse"), ground(8, 1.5f, 1.5f, 1.5f, crate, "Caisse")},
+       wall(19.5f, -2, 1, 7, p, "Cloison"), lift(platform(0, 7, 10, p, "Poutrelle"), 3.5f, 140),
+       kind(ground(-8, 1.5f, 1.5f, 1.5f, crate, "Caisse"), BlockKind::Breakable),
+       kind(ground(8, 1.5f, 1.5f, 1.5f, crate, "Caisse"), BlockKind::Breakable)},
       {backdrop(-12, 8, 4, 20, rgb(120, 122, 128), 50),
        backdrop(12, 9, 3, 22, rgb(120, 122, 128), 50),
        backdrop(0, 12, 40, 0.6f, rgb(110, 112, 118), 45),
        backdrop(0, 6.6f, 0.3f, 11, rgb(90, 92, 98), 4)},
       {}};
+  // Each side's coil guards its back wall: it grips the other fighter.
+  l.hazards.grips = {{{-16, 0}, false}, {{16, 0}, true}};
+  return l;
 }
 
 ArenaLayout pontCeleste() {  // 15
   Palette p{rgb(60, 60, 90), rgb(200, 210, 240), rgb(50, 50, 75)};
-  return {
+  ArenaLayout l{
       15,
       "Pont céleste",
       {ground(0, 0, 40, 0.8f, p, "Pont"), platform(-10, 5, 4, p), platform(10, 5, 4, p)},
@@ -354,21 +386,28 @@ ArenaLayout pontCeleste() {  // 15
        backdrop(12, -6, 0.6f, 12, rgb(80, 80, 120), 10),
        backdrop(0, -6, 0.6f, 12, rgb(80, 80, 120), 10), hill(0, -12, 60, rgb(170, 190, 230), 70)},
       {}};
+  // The bridge is a station: one train sweeps the deck, one runs below.
+  l.hazards.station = true;
+  l.hazards.stationLayout.upperTrack = 0.0f;
+  l.hazards.stationLayout.lowerTrack = -9.0f;
+  return l;
 }
 
 ArenaLayout lac() {  // 16: the bottom zone is raised to the water line
   Palette p{rgb(80, 95, 60), rgb(120, 180, 90), rgb(66, 78, 50)};
   Color stilt = rgb(90, 70, 50);
-  return {16,
-          "Lac",
-          {ground(-5, 0, 8, 3, p, "Île gauche"), ground(5, 0, 8, 3, p, "Île droite"),
-           ground(-15, -3, 6, 2, p, "Rocher gauche"), ground(15, -3, 6, 2, p, "Rocher droit"),
-           platform(0, 4, 3, p)},
-          {backdrop(-5, -7, 0.6f, 8, stilt, 5), backdrop(5, -7, 0.6f, 8, stilt, 5),
-           backdrop(0, -13, 70, 4, rgb(40, 110, 170, 0.9f), 0.5f),
-           backdrop(0, -11.1f, 70, 0.25f, rgb(170, 220, 250, 0.9f), 0.4f),
-           hill(-12, 2, 30, rgb(80, 130, 90)), hill(14, 0, 26, rgb(70, 120, 80))},
-          {}};
+  ArenaLayout l{16,
+                "Lac",
+                {ground(-5, 0, 8, 3, p, "Île gauche"), ground(5, 0, 8, 3, p, "Île droite"),
+                 ground(-15, -3, 6, 2, p, "Rocher gauche"), ground(15, -3, 6, 2, p, "Rocher droit"),
+                 platform(0, 4, 3, p)},
+                {backdrop(-5, -7, 0.6f, 8, stilt, 5), backdrop(5, -7, 0.6f, 8, stilt, 5),
+                 backdrop(0, -13, 70, 4, rgb(40, 110, 170, 0.9f), 0.5f),
+                 backdrop(0, -11.1f, 70, 0.25f, rgb(170, 220, 250, 0.9f), 0.4f),
+                 hill(-12, 2, 30, rgb(80, 130, 90)), hill(14, 0, 26, rgb(70, 120, 80))},
+                {}};
+  l.hazards.waves = {{{0, -11.0f}, {70, 0.9f}, rgb(120, 190, 240, 0.8f)}};
+  return l;
 }
 
 ArenaLayout ruines() {  // 17
@@ -378,7 +417,8 @@ ArenaLayout ruines() {  // 17
       "Ruines",
       {ground(-8, 0, 12, 3, p, "Dallage"), ground(8, 0, 10, 3, p, "Dallage"),
        slope({-3, -1}, {4, -2.5f}, 1.2f, p, "Colonne tombée"),
-       ground(-12, 4, 1.5f, 4, p, "Colonne"), ground(11, 2.5f, 1.5f, 2.5f, p, "Colonne brisée"),
+       kind(ground(-12, 4, 1.5f, 4, p, "Colonne"), BlockKind::Breakable),
+       kind(ground(11, 2.5f, 1.5f, 2.5f, p, "Colonne brisée"), BlockKind::Breakable),
        ground(-18, -2, 4, 2, p, "Saillie")},
       {backdrop(-6, 5, 1.5f, 14, rgb(120, 90, 90), 50),
        backdrop(4, 4, 1.5f, 12, rgb(120, 90, 90), 50),
@@ -424,37 +464,44 @@ ArenaLayout caverne() {  // 20
 
 ArenaLayout fosse() {  // 22: made for health bars
   Palette p{rgb(60, 90, 70), rgb(100, 170, 110), rgb(50, 70, 60)};
-  return {22,
-          "Fosse",
-          {ground(0, 0, 26, 3, p, "Fond"), wall(-14, -3, 2, 16, p, "Paroi"),
-           wall(14, -3, 2, 16, p, "Paroi"), platform(-8, 5, 5, p), platform(8, 5, 5, p),
-           platform(0, 9.5f, 4, p)},
-          {backdrop(0, 5, 26, 16, rgb(40, 60, 50), 30), hill(-16, 16, 20, rgb(70, 130, 90)),
-           hill(16, 15, 20, rgb(70, 130, 90))},
-          {}};
+  ArenaLayout l{22,
+                "Fosse",
+                {ground(0, 0, 26, 3, p, "Fond"), wall(-14, -3, 2, 16, p, "Paroi"),
+                 wall(14, -3, 2, 16, p, "Paroi"), platform(-8, 5, 5, p), platform(8, 5, 5, p),
+                 platform(0, 9.5f, 4, p)},
+                {backdrop(0, 5, 26, 16, rgb(40, 60, 50), 30), hill(-16, 16, 20, rgb(70, 130, 90)),
+                 hill(16, 15, 20, rgb(70, 130, 90))},
+                {}};
+  // Electric strips against both walls: a fighter driven into one falls
+  // through the floor into the pit below.
+  l.hazards.electric = {{{-11.8f, 0.2f}, {2.2f, 0.4f}}, {{11.8f, 0.2f}, {2.2f, 0.4f}}};
+  l.zones.push_back(zone("Fosse", 0, -9, 30, 4));
+  return l;
 }
 
 ArenaLayout archipel() {  // 23
   Palette p{rgb(60, 70, 110), rgb(90, 200, 180), rgb(50, 58, 90)};
-  return {23,
-          "Archipel",
-          {ground(-4, 0, 4, 1, p, "Îlot"), ground(4, 0, 4, 1, p, "Îlot"),
-           ground(-11, 2, 4, 1, p, "Îlot"), ground(11, 2, 4, 1, p, "Îlot"),
-           ground(0, 4, 3, 1, p, "Îlot"), ground(-17, -2, 4, 1, p, "Îlot"),
-           ground(17, -2, 4, 1, p, "Îlot"), ground(0, -4, 5, 1, p, "Îlot")},
-          {hill(-14, -4, 24, rgb(40, 120, 130)), hill(14, -6, 28, rgb(40, 130, 130))},
-          {}};
+  ArenaLayout l{23,
+                "Archipel",
+                {ground(-4, 0, 4, 1, p, "Îlot"), ground(4, 0, 4, 1, p, "Îlot"),
+                 ground(-11, 2, 4, 1, p, "Îlot"), ground(11, 2, 4, 1, p, "Îlot"),
+                 ground(0, 4, 3, 1, p, "Îlot"), ground(-17, -2, 4, 1, p, "Îlot"),
+                 ground(17, -2, 4, 1, p, "Îlot"), ground(0, -4, 5, 1, p, "Îlot")},
+                {hill(-14, -4, 24, rgb(40, 120, 130)), hill(14, -6, 28, rgb(40, 130, 130))},
+                {}};
+  l.hazards.waves = {{{0, -7.0f}, {70, 1.0f}, rgb(60, 170, 200, 0.75f)}};
+  return l;
 }
 
 ArenaLayout trampolines() {  // 24
   Palette p{rgb(90, 80, 140), rgb(150, 140, 200), rgb(70, 62, 110), rgb(255, 90, 150)};
-  return {
-      24,
-      "Trampolines",
-      {ground(0, 0, 16, 2, p), pad(-13, -2, 6, p, 1), pad(13, -2, 6, p, 1), pad(0, kPad, 2.5f, p),
-       platform(-6, 7, 4, p), platform(6, 7, 4, p), platform(-16, 9, 4, p), platform(16, 9, 4, p)},
-      {hill(0, -4, 40, rgb(120, 110, 170), 60)},
-      {}};
+  return {24,
+          "Trampolines",
+          {ground(0, 0, 16, 2, p), bumper(-13, -2, 6, p, 1), bumper(13, -2, 6, p, 1),
+           bumper(0, kPad, 2.5f, p), platform(-6, 7, 4, p), platform(6, 7, 4, p),
+           platform(-16, 9, 4, p), platform(16, 9, 4, p)},
+          {hill(0, -4, 40, rgb(120, 110, 170), 60)},
+          {}};
 }
 
 ArenaLayout zigzag() {  // 25
@@ -489,8 +536,9 @@ ArenaLayout nuages() {  // 27
   return {27,
           "Nuages",
           {ground(-5, 0, 8, 1.2f, p, "Nuage"), ground(5, 0, 8, 1.2f, p, "Nuage"),
-           platform(-15, 4, 5, p, "Nuage"), platform(15, 4, 5, p, "Nuage"),
-           platform(0, 7, 5, p, "Nuage")},
+           kind(platform(-15, 4, 5, p, "Nuage"), BlockKind::Shrinking),
+           kind(platform(15, 4, 5, p, "Nuage"), BlockKind::Shrinking),
+           lift(platform(0, 7, 5, p, "Nuage"), 3.0f, 150, 80)},
           {disc(-7, -0.6f, 3, puff, 2), disc(-3, -0.8f, 2.5f, puff, 2),
            disc(3, -0.8f, 2.5f, puff, 2), disc(7, -0.6f, 3, puff, 2), disc(-15, 3.4f, 2, puff, 2),
            disc(15, 3.4f, 2, puff, 2), disc(0, 6.4f, 2, puff, 2)},
@@ -516,19 +564,28 @@ ArenaLayout tour() {  // 28: a closed tower, nobody falls out
       b.push_back(pad(11, top + kPad, 2.5f, p));
     }
   }
-  return {28, "Tour", b, {backdrop(11, 43, 46, 94, rgb(60, 70, 95), 30)}, {}};
+  ArenaLayout l{28, "Tour", b, {backdrop(11, 43, 46, 94, rgb(60, 70, 95), 30)}, {}};
+  // The tower's only way out: electric strips in the floor, as far from
+  // each start spot, over a pit inside the walls.
+  l.hazards.electric = {{{-10.5f, 0.2f}, {2.2f, 0.4f}}, {{10.5f, 0.2f}, {2.2f, 0.4f}}};
+  l.zones.push_back(zone("Oubliette", 11, -10, 46, 4));
+  return l;
 }
 
 ArenaLayout cage() {  // 29: a closed cave, nobody falls out
   Palette p{rgb(70, 45, 60), rgb(130, 90, 110), rgb(55, 35, 50)};
-  return {29,
-          "Cage",
-          {ground(0, 0, 36, 3, p, "Sol"), wall(-19, -3, 2, 24, p, "Paroi"),
-           wall(19, -3, 2, 24, p, "Paroi"), ground(0, 22.5f, 40, 1.5f, p, "Voûte"),
-           platform(-9, 6, 6, p), platform(9, 6, 6, p), platform(0, 11, 6, p),
-           platform(-13, 16, 5, p), platform(13, 16, 5, p)},
-          {backdrop(0, 9.5f, 36, 19, rgb(45, 28, 40), 30)},
-          {}};
+  ArenaLayout l{29,
+                "Cage",
+                {ground(0, 0, 36, 3, p, "Sol"), wall(-19, -3, 2, 24, p, "Paroi"),
+                 wall(19, -3, 2, 24, p, "Paroi"), ground(0, 22.5f, 40, 1.5f, p, "Voûte"),
+                 platform(-9, 6, 6, p), platform(9, 6, 6, p), platform(0, 11, 6, p),
+                 platform(-13, 16, 5, p), platform(13, 16, 5, p)},
+                {backdrop(0, 9.5f, 36, 19, rgb(45, 28, 40), 30)},
+                {}};
+  // The cage's only way out: electric strips at both ends of the floor.
+  l.hazards.electric = {{{-16.5f, 0.2f}, {2.4f, 0.4f}}, {{16.5f, 0.2f}, {2.4f, 0.4f}}};
+  l.zones.push_back(zone("Oubliette", 0, -10, 36, 4));
+  return l;
 }
 
 ArenaLayout temple() {  // 30
@@ -550,8 +607,9 @@ ArenaLayout glace() {  // 31
   Color icicle = rgb(200, 230, 250, 0.9f);
   return {31,
           "Glace",
-          {slippery(ground(0, 0, 30, 2, p, "Banquise")), slippery(platform(-19, -2, 5, p, "Floe")),
-           slippery(platform(19, -2, 5, p, "Floe"))},
+          {slippery(ground(0, 0, 30, 2, p, "Banquise")),
+           kind(slippery(platform(-19, -2, 5, p, "Floe")), BlockKind::Shrinking),
+           kind(slippery(platform(19, -2, 5, p, "Floe")), BlockKind::Shrinking)},
           {backdrop(-8, -2.5f, 1, 1, icicle, 2, 45), backdrop(-2, -2.6f, 1.2f, 1.2f, icicle, 2, 45),
            backdrop(6, -2.5f, 1, 1, icicle, 2, 45), hill(-12, 0, 26, rgb(220, 230, 245), 60),
            hill(14, -2, 30, rgb(210, 222, 240), 60)},
@@ -587,6 +645,35 @@ const std::map<int, ArenaLayout>& table() {
 
 constexpr float kBlockDepth = 1.0f;
 
+void addBlockBehaviour(GameObject& o, const ArenaBlock& b) {
+  switch (b.kind) {
+    case BlockKind::Plain:
+      break;
+    case BlockKind::Shrinking:
+      o.add<chutebloc>();
+      break;
+    case BlockKind::Breakable: {
+      auto& des = o.add<BlockDes>();
+      des.AppBlock = Ref<Sprite>(o.get<Sprite>());
+      des.Block = true;
+      des.CoupArme1 = des.CoupArme2 = des.CoupArme3 = Clip::Clash;
+      break;
+    }
+    case BlockKind::Bumper:
+      o.add<blockrepul>();
+      break;
+  }
+  if (b.shuttle.legSteps > 0) {
+    // Carried by a kinematic body, so that fighters ride it.
+    o.add<Rigidbody>().setBodyType(BodyType::Kinematic);
+    auto& m = o.add<MovibleObject>();
+    m.Moove1 = b.shuttle.leg;
+    m.Moove2 = b.shuttle.leg * -1.0f;
+    m.time1Max = m.time2Max = b.shuttle.legSteps;
+    m.timePauseMax = b.shuttle.pauseSteps;
+  }
+}
+
 void buildBlock(World& w, GameObject& parent, const ArenaBlock& b) {
   GameObject& o = w.create(b.name, &parent);
   o.setLayer(layers::kScenery);
@@ -594,7 +681,18 @@ void buildBlock(World& w, GameObject& parent, const ArenaBlock& b) {
   o.setLocalPosition({b.position, kBlockDepth});
   o.setLocalRotation(b.rotation);
   const bool circle = b.shape == BlockShape::Circle;
-  o.add<Sprite>(circle ? Shape::Circle : Shape::Rect, b.size, b.color);
+  // A breakable block darkens from white: its colour is drawn by a tint.
+  const bool breakable = b.kind == BlockKind::Breakable;
+  o.add<Sprite>(circle ? Shape::Circle : Shape::Rect, b.size,
+                breakable ? Color(1, 1, 1, 1) : b.color);
+  if (breakable) {
+    Sprite& face = o.add<Sprite>(circle ? Shape::Circle : Shape::Rect, b.size * 0.86f,
+                                 b.color.withAlpha(0.55f));
+    face.sortingOrder = 1;
+    Sprite& crack = o.add<Sprite>(Shape::Rect, Vec2{b.size.x * 0.06f, b.size.y * 0.7f},
+                                  lerp(b.color, {0, 0, 0, 1}, 0.5f));
+    crack.sortingOrder = 2;
+  }
   if (!circle && b.rim.a > 0.0f) {
     const float h = std::min(kRim, b.size.y * 0.4f);
     Sprite& rim = o.add<Sprite>(Shape::Rect, Vec2{b.size.x, h}, b.rim);
@@ -613,6 +711,7 @@ void buildBlock(World& w, GameObject& parent, const ArenaBlock& b) {
   }
   c->setFriction(b.friction);
   c->setBounciness(b.bounciness);
+  addBlockBehaviour(o, b);
 }
 
 void buildDecor(World& w, GameObject& parent, const ArenaDecor& d) {
@@ -629,10 +728,228 @@ void buildDecor(World& w, GameObject& parent, const ArenaDecor& d) {
   s.drawingLayer = "Background";
 }
 
+// ----------------------------------------------------------- hazards
+
+constexpr int kGrenadeComesBack = 600;  // steps after it went off
+constexpr int kGripEffectSteps = 75;    // as long as the grip holds
+
+GameObject& trigger(World& w, GameObject& parent, const char* name, Vec2 at, int layer) {
+  GameObject& o = w.create(name, &parent);
+  o.setLayer(layer);
+  o.setLocalPosition({at, 0.5f});
+  return o;
+}
+
+// The grenade's blast: a growing circle that shoves both fighters away,
+// then turns into a puff of smoke.
+GameObject& buildGrenadeBlast(World& w, GameObject& root) {
+  GameObject& smoke = w.create("Fumée", &root);
+  smoke.setActive(false);
+  auto& p = smoke.add<ParticleEmitter>();
+  p.burst = 18;
+  p.rate = 6.0f;
+  p.lifetime = 0.9f;
+  p.speed = 1.2f;
+  p.size = 0.9f;
+  p.endSize = 2.2f;
+  p.gravity = -1.5f;
+  p.startColor = {0.35f, 0.32f, 0.3f, 0.7f};
+  p.endColor = {0.6f, 0.58f, 0.55f, 0.0f};
+  p.drawingLayer = "Foreground";
+  smoke.add<DestroyInTime>().timeToDesactive = 60;
+
+  GameObject& blast = w.create("Explosion", &root);
+  blast.setActive(false);
+  blast.setLayer(layers::kScenery);
+  blast.add<Rigidbody>().setBodyType(BodyType::Kinematic);
+  blast.add<CircleCollider>().setRadius(0.15f);
+  Sprite& fire = blast.add<Sprite>(Shape::Circle, Vec2{0.3f, 0.3f}, Color(1, 0.6f, 0.15f, 0.85f));
+  fire.drawingLayer = "Foreground";
+  Sprite& core = blast.add<Sprite>(Shape::Circle, Vec2{0.18f, 0.18f}, Color(1, 0.95f, 0.6f, 0.9f));
+  core.drawingLayer = "Foreground";
+  core.sortingOrder = 1;
+  blast.add<explosion>().taille = 1.0f;
+  blast.add<appTimeOrCol>().ObjectApparaitre = ObjectRef(smoke);
+  return blast;
+}
+
+void buildGrenade(World& w, GameObject& root, const ArenaGrenade& g) {
+  GameObject& blast = buildGrenadeBlast(w, root);
+  GameObject& grenade = trigger(w, root, "Grenade", g.position + Vec2{0, 0.3f}, layers::kScenery);
+  auto& body = grenade.add<Sprite>(Shape::Circle, Vec2{0.6f, 0.6f}, Color(1, 1, 1, 1));
+  body.sortingOrder = 3;
+  Sprite& shell =
+      grenade.add<Sprite>(Shape::Circle, Vec2{0.46f, 0.46f}, Color(0.25f, 0.35f, 0.2f, 0.8f));
+  shell.sortingOrder = 4;
+  Sprite& pin = grenade.add<Sprite>(Shape::Rect, Vec2{0.12f, 0.22f}, Color(0.7f, 0.7f, 0.65f, 1));
+  pin.pivot = {0, 0.33f};
+  pin.sortingOrder = 4;
+  auto& c = grenade.add<CircleCollider>();
+  c.setRadius(0.3f);
+  c.setTrigger(true);
+  auto& trap = grenade.add<Trap>();
+  trap.piege = ObjectRef(grenade);
+  trap.ColorGrenade = {1, 0.15f, 0.1f, 1};
+  trap.Explose = ObjectRef(blast);
+  trap.PowerAbility = Clip::Clash;
+  GameObject& keeper = w.create("Retour grenade", &root);
+  auto& back = keeper.add<Respawn>();
+  back.target = ObjectRef(grenade);
+  back.delay = kGrenadeComesBack;
+}
+
+void buildElectric(World& w, GameObject& root, const ArenaElectric& e) {
+  GameObject& o = trigger(w, root, "Champ électrique", e.position, layers::kScenery);
+  auto& glow = o.add<Sprite>(Shape::Rect, e.size, Color(0.3f, 0.9f, 1.0f, 0.45f));
+  glow.sortingOrder = 3;
+  Sprite& core =
+      o.add<Sprite>(Shape::Rect, Vec2{e.size.x, e.size.y * 0.3f}, Color(0.85f, 1, 1, 0.9f));
+  core.sortingOrder = 4;
+  auto& sparks = o.add<ParticleEmitter>();
+  sparks.rate = 14.0f;
+  sparks.lifetime = 0.25f;
+  sparks.speed = 3.0f;
+  sparks.size = 0.14f;
+  sparks.endSize = 0.02f;
+  sparks.spread = 120.0f;
+  sparks.startColor = {0.8f, 1, 1, 1};
+  sparks.endColor = {0.3f, 0.6f, 1, 0};
+  auto& box = o.add<BoxCollider>();
+  box.setSize(e.size);
+  box.setTrigger(true);
+  o.add<electricity>().PowerAbility1 = Clip::Laser;
+}
+
+void buildGrip(World& w, GameObject& root, const ArenaGrip& g) {
+  const int layer = g.red ? layers::kRedWeapons : layers::kBlueWeapons;
+  const Color tint = g.red ? Color(1, 0.45f, 0.3f, 1) : Color(0.35f, 0.7f, 1, 1);
+  GameObject& coil = trigger(w, root, g.red ? "Bobine rouge" : "Bobine bleue", g.position, layer);
+  auto& post = coil.add<Sprite>(Shape::Rect, Vec2{0.35f, 1.6f}, Color(0.3f, 0.3f, 0.35f, 1));
+  post.pivot = {0, -0.8f};
+  post.sortingOrder = 2;
+  for (int i = 0; i < 3; ++i) {
+    Sprite& ring = coil.add<Sprite>(Shape::Capsule, Vec2{0.7f, 0.16f}, tint);
+    ring.pivot = {0, 0.5f + 0.4f * static_cast<float>(i)};
+    ring.sortingOrder = 3;
+  }
+  Sprite& ball = coil.add<Sprite>(Shape::Circle, Vec2{0.5f, 0.5f}, tint);
+  ball.pivot = {0, 1.85f};
+  ball.sortingOrder = 3;
+
+  GameObject& effect = w.create("Lien électrique", &coil);
+  effect.setActive(false);
+  effect.setLocalPosition({0, 1.8f, 0});
+  auto& arcs = effect.add<ParticleEmitter>();
+  arcs.burst = 30;
+  arcs.rate = 40.0f;
+  arcs.lifetime = 0.3f;
+  arcs.speed = 6.0f;
+  arcs.size = 0.18f;
+  arcs.endSize = 0.02f;
+  arcs.startColor = tint;
+  arcs.endColor = {1, 1, 1, 0};
+  arcs.drawingLayer = "Foreground";
+  effect.add<DestroyInTime>().timeToDesactive = kGripEffectSteps;
+
+  auto& area = coil.add<CircleCollider>();
+  area.setRadius(1.1f);
+  area.setOffset({0, 0.9f});
+  area.setTrigger(true);
+  auto& grip = coil.add<disemblr>();
+  grip.EffetLier = ObjectRef(effect);
+  grip.PowerAbility = Clip::Laser;
+}
+
+void buildWave(World& w, GameObject& root, const ArenaWave& wave) {
+  // Turned upright so that the breathing width is the wave's height.
+  GameObject& o = w.create("Vague", &root);
+  o.setLayer(layers::kScenery);
+  o.setLocalPosition({wave.position, 0.45f});
+  o.setLocalRotation(90.0f);
+  o.setLocalScale({0.04f, 1, 1});
+  auto& s = o.add<Sprite>(Shape::Rect, Vec2{wave.size.y / 0.04f, wave.size.x}, wave.color);
+  s.drawingLayer = "Foreground";
+  o.add<waveModulation>();
+}
+
+GameObject& buildTrain(World& w, GameObject& parent, const char* name, float bottom,
+                       float direction, const ArenaStation& st, Color paint) {
+  constexpr float kLength = 26.0f, kHeight = 3.0f, kFar = 130.0f;
+  GameObject& t = w.create(name, &parent);
+  t.setLayer(layers::kScenery);
+  t.setTag("mur");
+  t.setLocalPosition({-direction * kFar, bottom + kHeight * 0.5f, 0.8f});
+  t.add<Sprite>(Shape::Rect, Vec2{kLength, kHeight}, paint);
+  Sprite& stripe = t.add<Sprite>(Shape::Rect, Vec2{kLength, 0.35f}, Color(1, 1, 1, 0.85f));
+  stripe.pivot = {0, 0.2f};
+  stripe.sortingOrder = 1;
+  for (int i = 0; i < 6; ++i) {
+    Sprite& window = t.add<Sprite>(Shape::Rect, Vec2{2.2f, 0.9f}, Color(0.75f, 0.9f, 1, 0.9f));
+    window.pivot = {-kLength * 0.5f + 2.6f + 4.2f * static_cast<float>(i), 0.75f};
+    window.sortingOrder = 1;
+  }
+  t.add<BoxCollider>().setSize({kLength, kHeight});
+  t.add<Rigidbody>().setBodyType(BodyType::Kinematic);
+  auto& m = t.add<MovibleObject>();
+  m.Moove1 = {direction * st.speed, 0};
+  m.Moove2 = {-direction * st.speed, 0};
+  m.time1Max = m.time2Max = static_cast<int>(2.0f * kFar / st.speed * 50.0f);
+  m.timePauseMax = st.pauseSteps;
+  return t;
+}
+
+GameObject& buildLamp(World& w, GameObject& parent, const char* name, Vec2 at) {
+  GameObject& post = w.create("Poteau", &parent);
+  post.setLocalPosition({at.x, at.y - 1.5f, 3});
+  post.add<Sprite>(Shape::Rect, Vec2{0.2f, 3}, Color(0.25f, 0.25f, 0.3f, 1)).drawingLayer =
+      "Background";
+  GameObject& lamp = w.create(name, &parent);
+  lamp.setLocalPosition({at, 2.9f});
+  lamp.add<Sprite>(Shape::Circle, Vec2{1.1f, 1.1f}, Color(0, 0.2f, 0, 0.3f));
+  lamp.add<Sprite>(Shape::Circle, Vec2{2.2f, 2.2f}, Color(0, 0.2f, 0, 0.3f));
+  return lamp;
+}
+
+void buildStation(World& w, GameObject& root, const ArenaStation& st) {
+  GameObject& gare = w.create("Gare", &root);
+  auto& g = gare.add<GareManager>();
+  g.Train1 = ObjectRef(
+      buildTrain(w, gare, "Train 1", st.upperTrack, 1.0f, st, Color(0.85f, 0.2f, 0.2f, 1)));
+  g.Train2 = ObjectRef(
+      buildTrain(w, gare, "Train 2", st.lowerTrack, -1.0f, st, Color(0.2f, 0.45f, 0.85f, 1)));
+  // One light for each track, on both ends of the platform.
+  GameObject& up = buildLamp(w, gare, "Alarme haut", {-19, st.upperTrack + 6});
+  GameObject& down = buildLamp(w, gare, "Alarme bas", {19, st.upperTrack + 6});
+  g.AlarmeHaut = ObjectRef(up);
+  g.AlarmeBas = ObjectRef(down);
+}
+
+void buildDecorLayers(World& w, GameObject& root, const ArenaLayout& layout) {
+  const ArenaHazards& h = layout.hazards;
+  GameObject* far = nullptr;
+  for (const ArenaDecor& d : layout.decor) {
+    const bool distant = h.parallaxDepth > 0.0f && d.z >= h.parallaxDepth;
+    if (distant && !far) {
+      far = &w.create("Lointain", &root);
+      auto& p = far->add<Parralax>();
+      p.Speed = h.parallaxSpeed;
+      if (GameObject* sky = w.find("Ciel"))
+        p.Background = Ref<LineRenderer>(sky->get<LineRenderer>());
+    }
+    buildDecor(w, distant ? *far : root, d);
+  }
+}
+
 void fill(World& w, GameObject& root, const ArenaLayout& layout) {
-  for (const ArenaDecor& d : layout.decor) buildDecor(w, root, d);
+  buildDecorLayers(w, root, layout);
   for (const ArenaBlock& b : layout.blocks) buildBlock(w, root, b);
   for (const ArenaZone& z : layout.zones) buildBoundaryZone(w, &root, z.name, z.position, z.size);
+  const ArenaHazards& h = layout.hazards;
+  for (const ArenaGrenade& g : h.grenades) buildGrenade(w, root, g);
+  for (const ArenaElectric& e : h.electric) buildElectric(w, root, e);
+  for (const ArenaGrip& g : h.grips) buildGrip(w, root, g);
+  for (const ArenaWave& wave : h.waves) buildWave(w, root, wave);
+  if (h.station) buildStation(w, root, h.stationLayout);
   if (layout.dress) layout.dress(w, root);
 }
 

@@ -17,6 +17,22 @@ namespace fm {
 
 enum class BlockShape { Box, Circle };
 
+// What a solid block does besides standing there.
+enum class BlockKind {
+  Plain,
+  Shrinking,  // shrinks away after its first contact
+  Breakable,  // weapons break it, darker with each touch
+  Bumper,     // flashes green on contact
+};
+
+// A block that shuttles: leg 1 along `leg`, back along −`leg`, then a
+// pause. Speeds in units per second along the block's own axes.
+struct BlockShuttle {
+  Vec2 leg;
+  int legSteps = 0;  // 0: the block stays put
+  int pauseSteps = 50;
+};
+
 // A solid piece of the arena on the scenery layer.
 struct ArenaBlock {
   std::string name = "Bloc";
@@ -29,6 +45,8 @@ struct ArenaBlock {
   BlockShape shape = BlockShape::Box;
   float friction = 0.4f;
   float bounciness = 0.0f;
+  BlockKind kind = BlockKind::Plain;
+  BlockShuttle shuttle;
 };
 
 // Scenery drawn behind the fight, without a collider.
@@ -49,12 +67,62 @@ struct ArenaZone {
   Vec2 size;
 };
 
+// A contact grenade on the ground; it comes back a while after going off.
+struct ArenaGrenade {
+  Vec2 position;
+};
+
+// An electric strip: a fighter that touches it loses its colliders and
+// falls through the arena (into one of the arena's zones).
+struct ArenaElectric {
+  Vec2 position;
+  Vec2 size;
+};
+
+// An electric coil of one side: it grips the other side's fighter that
+// walks into it.
+struct ArenaGrip {
+  Vec2 position;
+  bool red = false;
+};
+
+// A wave on water: a wide sprite whose width breathes.
+struct ArenaWave {
+  Vec2 position;
+  Vec2 size;  // at scale 1; the breathing scale is about 0.02–0.06
+  Color color;
+};
+
+// The train station: two trains on two tracks that cross the arena, and
+// the warning lights that turn red while a train is near.
+struct ArenaStation {
+  float upperTrack = 0.0f;  // the height the upper train runs on (its bottom)
+  float lowerTrack = -8.0f;
+  float speed = 30.0f;   // units per second
+  int pauseSteps = 400;  // out of sight between runs
+};
+
+// Everything an arena does besides standing still.
+struct ArenaHazards {
+  std::vector<ArenaGrenade> grenades;
+  std::vector<ArenaElectric> electric;
+  std::vector<ArenaGrip> grips;
+  std::vector<ArenaWave> waves;
+  bool station = false;
+  ArenaStation stationLayout;
+  // Decor at this depth or farther moves with the camera as a parallax
+  // layer; 0 leaves every piece fixed.
+  float parallaxDepth = 60.0f;
+  float parallaxSpeed = 20.0f;
+};
+
 struct ArenaLayout {
   int number = 0;     // -1 survival, 0–31 (never 21)
   std::string title;  // shown in docs and the gallery
   std::vector<ArenaBlock> blocks;
   std::vector<ArenaDecor> decor;
   std::vector<ArenaZone> zones;
+  ArenaHazards hazards;
   // Puts the arena's behaviour on the built objects (hazards, moving
   // scenery, the survival track generator); null when it has none.
   void (*dress)(World& w, GameObject& root) = nullptr;

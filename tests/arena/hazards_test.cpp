@@ -25,6 +25,14 @@ Contact touching(GameObject& other, bool trigger = false) {
   return c;
 }
 
+// Counts what enters its trigger.
+class Seen : public Component {
+  FM_COMPONENT(Seen)
+ public:
+  int entered = 0;
+  void onTriggerEnter(const Contact&) override { ++entered; }
+};
+
 class HazardTest : public ::testing::Test {
  protected:
   World w;
@@ -104,7 +112,7 @@ TEST_F(HazardTest, TheElectricFieldDropsTheWholeFighterButSparesTeleportablePart
   e.onTriggerEnter(touching(*torso, true));
   EXPECT_EQ(e.ParentStick.get(), &root);
   for (GameObject* part : root.children()) {
-    EXPECT_FALSE(part->get<Collider>()->enabled()) << part->name();
+    EXPECT_TRUE(part->get<Collider>()->isTrigger()) << part->name();
     const bool loose = part->get<teleportable>() != nullptr;
     EXPECT_EQ(part->get<Rigidbody>()->freezeRotation(), !loose) << part->name();
   }
@@ -114,7 +122,7 @@ TEST_F(HazardTest, TheElectricFieldDropsTheWholeFighterButSparesTeleportablePart
   GameObject& other = fighter(8);
   GameObject* loose = other.children()[2];
   e.onTriggerEnter(touching(*loose, true));
-  for (GameObject* part : other.children()) EXPECT_TRUE(part->get<Collider>()->enabled());
+  for (GameObject* part : other.children()) EXPECT_FALSE(part->get<Collider>()->isTrigger());
 }
 
 TEST_F(HazardTest, AGripLocksOnlyAcrossSidesAndIgnoresASecondGripUntilItEnds) {
@@ -152,7 +160,8 @@ TEST_F(HazardTest, AGripLocksOnlyAcrossSidesAndIgnoresASecondGripUntilItEnds) {
   EXPECT_EQ(pinned->constraints(), constraint::kFreezePosition);
 }
 
-TEST_F(HazardTest, AShrinkingBlockStartsAtItsFirstContactAndIsGoneAfterAboutThreeHundredFiftySteps) {
+TEST_F(HazardTest,
+       AShrinkingBlockStartsAtItsFirstContactAndIsGoneAfterAboutThreeHundredFiftySteps) {
   GameObject& block = thing("Bloc", 10, "sol");
   auto& shrink = block.add<chutebloc>();
   w.stepFrame();
@@ -254,6 +263,34 @@ TEST_F(HazardTest, ThroughThePhysicsAWeaponSetsOffAGrenadeButAFallingCrateDoesNo
   int i = 0;
   while (!blast.activeSelf() && i++ < 60) steps(1);
   EXPECT_TRUE(blast.activeSelf());
+}
+
+TEST_F(HazardTest, AFighterCaughtByTheFieldFallsThroughTheFloorIntoTheZoneBelow) {
+  w.physics().setGravity({0, -20});
+  GameObject& floor = w.create("Sol");
+  floor.setLayer(10);
+  floor.setTag("sol");
+  floor.setPosition(Vec2{0, -1});
+  floor.add<BoxCollider>().setSize({20, 2});
+  GameObject& field = w.create("Champ");
+  field.setLayer(10);
+  field.setPosition(Vec2{0, 0.3f});
+  auto& box = field.add<BoxCollider>();
+  box.setSize({4, 0.6f});
+  box.setTrigger(true);
+  field.add<electricity>();
+  GameObject& pit = w.create("Fosse");
+  pit.setLayer(10);
+  pit.setPosition(Vec2{0, -8});
+  auto& pitBox = pit.add<BoxCollider>();
+  pitBox.setSize({20, 2});
+  pitBox.setTrigger(true);
+  auto& seen = pit.add<Seen>();
+  GameObject& root = fighter(8);
+  for (GameObject* part : root.children()) part->setPosition(Vec2{0, 1.5f});
+  for (int i = 0; i < 120 && seen.entered == 0; ++i) w.stepFrame();
+  EXPECT_LT(root.children()[0]->position().y, -2.0f) << "fell through the floor";
+  EXPECT_GT(seen.entered, 0) << "the zone below saw the falling fighter";
 }
 
 }  // namespace

@@ -10,9 +10,13 @@
 #include <set>
 #include <sstream>
 
+#include "arena/hazards.h"
+#include "arena/scenery.h"
+#include "fighter/destroy_in_time.h"
 #include "match/game_begin.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/explosion.h"
 
 namespace fm {
 namespace {
@@ -107,8 +111,24 @@ TEST(Arenas, StayInsideTheBoundaryFrame) {
   }
 }
 
-TEST(Arenas, ClosedArenasAndSurvivalHaveNoZones) {
-  for (int n : {28, 29, -1}) EXPECT_TRUE(arenaLayout(n)->zones.empty()) << n;
+TEST(Arenas, ArenasWithoutTheFrameHaveAWayOutUnderAnElectricStrip) {
+  // The tower and the cage hide the frame and the pit is walled in: each
+  // has electric strips in its floor over a zone of its own.
+  for (int n : {22, 28, 29}) {
+    const ArenaLayout& l = *arenaLayout(n);
+    ASSERT_FALSE(l.hazards.electric.empty()) << n;
+    ASSERT_FALSE(l.zones.empty()) << n;
+    for (const ArenaElectric& e : l.hazards.electric) {
+      bool below = false;
+      for (const ArenaZone& z : l.zones)
+        below = below || (std::fabs(e.position.x - z.position.x) < z.size.x * 0.5f &&
+                          z.position.y < e.position.y - 3.0f);
+      EXPECT_TRUE(below) << "arena " << n << ": nothing under the strip at " << e.position.x;
+    }
+    // Mirrored about the start spots, so neither side is nearer its way out.
+    EXPECT_FLOAT_EQ(l.hazards.electric[0].position.x, -l.hazards.electric[1].position.x) << n;
+  }
+  EXPECT_TRUE(arenaLayout(-1)->zones.empty());
 }
 
 // Live copies of a table, with their colliders in the physics world.
@@ -118,12 +138,22 @@ struct LiveArena {
   explicit LiveArena(int n) : root(&buildArenaObjects(w, *arenaLayout(n), "Arena")) {}
 };
 
+// Hazards and moving scenery, checked by their own tests.
+bool isDressing(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p->get<Trap>() || p->get<electricity>() || p->get<disemblr>() || p->get<Respawn>() ||
+        p->get<explosion>() || p->get<DestroyInTime>() || p->get<waveModulation>() ||
+        p->get<GareManager>() || p->get<Parralax>())
+      return true;
+  return false;
+}
+
 TEST(Arenas, BuildSolidBlocksOnTheSceneryLayer) {
   for (int n : duelArenaNumbers()) {
     LiveArena a(n);
     int blocks = 0, zones = 0;
     for (GameObject* o : a.w.allObjects()) {
-      if (o == a.root) continue;
+      if (o == a.root || isDressing(*o)) continue;
       EXPECT_EQ(o->layer(), layers::kScenery) << n << " " << o->name();
       Collider* c = o->get<BoxCollider>();
       if (!c) c = o->get<CircleCollider>();
