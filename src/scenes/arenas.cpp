@@ -551,8 +551,8 @@ ArenaLayout tour() {  // 28: a closed tower, nobody falls out
                             wall(-13, -4, 2, 92, p, "Muraille"),
                             wall(35, -4, 2, 92, p, "Muraille"),
                             ground(11, 90, 50, 2, p, "Toit"),
-                            pad(-8, kPad, 3, p),
-                            pad(30, kPad, 3, p)};
+                            pad(-10.5f, kPad, 3, p),
+                            pad(32.5f, kPad, 3, p)};
   // Ledges climb the tower in a zigzag: both sides, then the middle.
   for (int floor = 0; floor < 13; ++floor) {
     const float top = 7.0f + 6.0f * static_cast<float>(floor);
@@ -567,7 +567,7 @@ ArenaLayout tour() {  // 28: a closed tower, nobody falls out
   ArenaLayout l{28, "Tour", b, {backdrop(11, 43, 46, 94, rgb(60, 70, 95), 30)}, {}};
   // The tower's only way out: electric strips in the floor, as far from
   // each start spot, over a pit inside the walls.
-  l.hazards.electric = {{{-10.5f, 0.2f}, {2.2f, 0.4f}}, {{10.5f, 0.2f}, {2.2f, 0.4f}}};
+  l.hazards.electric = {{{-7.5f, 0.2f}, {2.4f, 0.4f}}, {{7.5f, 0.2f}, {2.4f, 0.4f}}};
   l.zones.push_back(zone("Oubliette", 11, -10, 46, 4));
   return l;
 }
@@ -583,7 +583,7 @@ ArenaLayout cage() {  // 29: a closed cave, nobody falls out
                 {backdrop(0, 9.5f, 36, 19, rgb(45, 28, 40), 30)},
                 {}};
   // The cage's only way out: electric strips at both ends of the floor.
-  l.hazards.electric = {{{-16.5f, 0.2f}, {2.4f, 0.4f}}, {{16.5f, 0.2f}, {2.4f, 0.4f}}};
+  l.hazards.electric = {{{-11.0f, 0.2f}, {3.0f, 0.4f}}, {{11.0f, 0.2f}, {3.0f, 0.4f}}};
   l.zones.push_back(zone("Oubliette", 0, -10, 36, 4));
   return l;
 }

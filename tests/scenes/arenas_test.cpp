@@ -1,6 +1,6 @@
 // The arena tables: every duel arena is there, is solid where the
 // fighters start, stays clear of the boundary frame, and the closed
-// arenas and survival have no zones of their own.
+// arenas have their own way out over a pit.
 #include "scenes/arenas.h"
 
 #include <gtest/gtest.h>
