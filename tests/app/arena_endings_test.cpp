@@ -46,7 +46,7 @@ TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
         "knock-outs / matches still running after five minutes, and the mean length in "
         "seconds.\n\n"
      << "| Arena | Health bars off | Health bars on |\n|---|---|---|\n";
-  int unfinished = 0;
+  int unfinished = 0, unfinishedWithHealth = 0;
   for (int arena : duelArenaNumbers()) {
     md << "| " << arena << " " << arenaLayout(arena)->title;
     for (bool health : {false, true}) {
@@ -58,6 +58,7 @@ TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
         seconds += static_cast<double>(r.steps) * 0.02;
       }
       unfinished += count[DemoEnding::Time];
+      if (health) unfinishedWithHealth += count[DemoEnding::Time];
       md << " | " << count[DemoEnding::FallOut] << " / " << count[DemoEnding::Health] << " / "
          << count[DemoEnding::Time] << ", " << static_cast<int>(seconds / kSeeds) << " s";
     }
@@ -70,7 +71,8 @@ TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
   const std::string out =
       env && *env ? env : std::string(FRAYMARK_SOURCE_DIR) + "/docs/arena-endings.md";
   std::ofstream(out) << md.str();
-  EXPECT_LT(unfinished, static_cast<int>(duelArenaNumbers().size()));
+  EXPECT_EQ(unfinishedWithHealth, 0);
+  EXPECT_LT(unfinished * 4, static_cast<int>(duelArenaNumbers().size()) * 2 * kSeeds);
 }
 
 }  // namespace
