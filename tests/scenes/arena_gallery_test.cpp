@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fighter/camera_dual_joystick.h"
+#include "gallery_sheet.h"
 #include "platform/render.h"
 #include "platform/services.h"
 #include "scenes/arenas.h"
@@ -63,10 +64,7 @@ void addCaption(World& w, const std::string& text) {
 
 TEST(ArenaGallery, DISABLED_WritesTheArenaGallery) {
   const std::vector<int> arenas = duelArenaNumbers();
-  const int rows = (static_cast<int>(arenas.size()) + kColumns - 1) / kColumns;
-  const int width = kColumns * kTileW, height = rows * kTileH;
-  std::vector<std::uint8_t> sheet(static_cast<std::size_t>(width) * height * 4, 0);
-  for (std::size_t i = 3; i < sheet.size(); i += 4) sheet[i] = 255;
+  gallery::GallerySheet sheet(kColumns, static_cast<int>(arenas.size()), kTileW, kTileH);
 
   OffscreenRenderer renderer(kTileW * kScale, kTileH * kScale);
   ASSERT_TRUE(renderer.ok()) << renderer.error();
@@ -93,26 +91,14 @@ TEST(ArenaGallery, DISABLED_WritesTheArenaGallery) {
     int tw = 0, th = 0;
     ASSERT_TRUE(readPng(tmp, tile, tw, th));
     ASSERT_EQ(tw, kTileW * kScale);
-    const int ox = static_cast<int>(i) % kColumns * kTileW,
-              oy = static_cast<int>(i) / kColumns * kTileH;
-    for (int y = 0; y < kTileH; ++y)
-      for (int x = 0; x < kTileW; ++x)
-        for (int c = 0; c < 3; ++c) {
-          int sum = 0;
-          for (int dy = 0; dy < kScale; ++dy)
-            for (int dx = 0; dx < kScale; ++dx)
-              sum += tile[(static_cast<std::size_t>(y * kScale + dy) * tw + (x * kScale + dx)) * 4 +
-                          c];
-          sheet[(static_cast<std::size_t>(oy + y) * width + ox + x) * 4 + c] =
-              static_cast<std::uint8_t>(sum / (kScale * kScale));
-        }
+    sheet.place(static_cast<int>(i), tile, tw, kScale);
     w.services().renderer = nullptr;
   }
   const char* env = std::getenv("FRAYMARK_GALLERY");
   const std::string out = env && *env ? env : std::string(FRAYMARK_SOURCE_DIR) + "/docs/arenas.png";
   std::string error;
-  ASSERT_TRUE(writePngRgba(out, sheet, width, height, error)) << error;
-  std::printf("wrote %s (%dx%d)\n", out.c_str(), width, height);
+  ASSERT_TRUE(writePngRgba(out, sheet.pixels(), sheet.width(), sheet.height(), error)) << error;
+  std::printf("wrote %s (%dx%d)\n", out.c_str(), sheet.width(), sheet.height());
 }
 
 }  // namespace
