@@ -1,5 +1,7 @@
 #include "weapons/catalog.h"
 
+#include "weapons/melee/gauntlet_rig.h"
+#include "weapons/melee/iron_hand_rig.h"
 #include "weapons/melee/lightsab_rig.h"
 #include "weapons/melee/sword_rig.h"
 
@@ -18,7 +20,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},
     {7, "弓", false, {"Arc1", nullptr}, "Arc", nullptr},
     {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", nullptr},
-    {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", nullptr},
+    {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", &buildBoxingGloves},
     {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", nullptr},
     {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", nullptr},
     {12, "匕首", false, {"Knife1", nullptr}, "Knife", nullptr},
@@ -38,7 +40,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
     {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", nullptr},
     {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", nullptr},
-    {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", nullptr},
+    {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", &buildIronHand},
     {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", nullptr},
 }};
 

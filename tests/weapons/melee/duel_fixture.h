@@ -47,8 +47,10 @@ class DuelFixture : public ::testing::Test {
 
   // Builds both fighters `apart` units apart, the weapons, and shows the
   // chosen ones (the one-player flag makes red follow the computer).
-  void start(int blueWeapon, int redWeapon, bool onePlayer = false, float apart = 8.0f) {
+  void start(int blueWeapon, int redWeapon, bool onePlayer = false, float apart = 8.0f,
+             bool settle = true) {
     gm->OnePlayer = onePlayer;
+    gm->AiLevel = 10;  // the strongest computer uses its power whenever it can
     FighterRigOptions o;
     o.position = {-apart * 0.5f, 0};
     blue = buildFighter(w, o);
@@ -60,7 +62,7 @@ class DuelFixture : public ::testing::Test {
     gm->weaponB = blueWeapon;
     gm->weaponR = redWeapon;
     buildWeaponChooser(w);
-    w.stepFrame();
+    if (settle) w.stepFrame();
   }
 
   void stick(std::optional<Vec2> v, int side = 0) { w.services().input.forceStick(side, v); }
