@@ -1,6 +1,7 @@
 #include "weapons/catalog.h"
 
 #include "weapons/melee/gauntlet_rig.h"
+#include "weapons/melee/infinity_gauntlet_rig.h"
 #include "weapons/melee/iron_hand_rig.h"
 #include "weapons/melee/lightsab_rig.h"
 #include "weapons/melee/sword_rig.h"
@@ -34,7 +35,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {20, "长矛", false, {"Lance1", nullptr}, "Lance", nullptr},
     {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
     {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", nullptr},
-    {23, "无限手套", true, {"Gauntlet1", nullptr}, "InfinityGauntlet", nullptr},
+    {23, "无限手套", true, {"Gauntlet1", nullptr}, "InfinityGauntlet", &buildInfinityGauntlet},
     {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", nullptr},
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", &buildLightsaber},
     {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},

@@ -50,7 +50,8 @@ class DuelFixture : public ::testing::Test {
   void start(int blueWeapon, int redWeapon, bool onePlayer = false, float apart = 8.0f,
              bool settle = true) {
     gm->OnePlayer = onePlayer;
-    gm->AiLevel = 10;  // the strongest computer uses its power whenever it can
+    gm->AiLevel = 10;     // the strongest computer uses its power whenever it can
+    gm->LeftUser = true;  // the human plays blue on the left stick in both modes
     FighterRigOptions o;
     o.position = {-apart * 0.5f, 0};
     blue = buildFighter(w, o);
