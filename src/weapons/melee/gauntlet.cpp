@@ -4,14 +4,13 @@
 
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
+#include "weapons/melee/power_kit.h"
 
 namespace fm {
 
-namespace {
+using power_kit::setShown;
 
-void setShown(const ObjectRef& o, bool on) {
-  if (GameObject* g = o.get()) g->setActive(on);
-}
+namespace {
 
 Rigidbody* bodyOf(const ObjectRef& o) {
   GameObject* g = o.get();

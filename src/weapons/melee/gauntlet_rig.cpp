@@ -25,42 +25,30 @@ Color gloveColor(bool red) {
 // A glove hinged to `hand`; returns its pad, the ready cue.
 Sprite& buildGlove(World& w, const WeaponMount& m, GameObject& g, GameObject* hand) {
   if (hand) g.setPosition(hand->position().xy());
-  auto& body = g.add<Rigidbody>();
-  body.setMass(kGloveMass);
-  body.setAngularDrag(2.0f);
-  body.setGravityScale(0.0f);
+  weaponBody(g, kGloveMass, 2.0f);
   g.add<CircleCollider>().setRadius(kGloveRadius);
   paint(g, Shape::Circle, Vec2(kGloveRadius, kGloveRadius) * 2.3f, gloveColor(m.red), kWeaponOrder);
   paint(g, Shape::Rect, {kGloveRadius * 1.6f, kGloveRadius * 0.7f}, {0.95f, 0.95f, 0.95f, 1},
         kWeaponOrder + 1, {0.0f, -kGloveRadius * 0.95f});
   auto& pad = paint(g, Shape::Circle, Vec2(kGloveRadius, kGloveRadius) * 1.1f, {1, 1, 1, 1},
                     kWeaponOrder + 2, {0.0f, kGloveRadius * 0.25f});
-  if (hand)
-    if (Rigidbody* handBody = hand->get<Rigidbody>()) {
-      auto& grab = g.add<HingeJoint>();
-      grab.setConnectedBody(handBody);
-      grab.setAnchor({0.0f, 0.0f});
-      grab.setEnabled(false);  // switched on by the gloves
-    }
-  HitValues v;
-  v.damage = kDamage;
-  v.head = 9.0f;
-  v.member = 10.0f;
-  v.smallMember = 12.0f;
-  addHit(w, g, m, v);
+  if (HingeJoint* grab = holdBy(g, hand)) grab->setEnabled(false);  // switched on by the gloves
+  addHit(w, g, m, {.damage = kDamage, .head = 9.0f, .member = 10.0f, .smallMember = 12.0f});
   return pad;
 }
 
 GameObject& buildJet(World& w, GameObject& glove) {
   GameObject& jet = child(w, glove, "Propulseur");
-  Puff fire{{1.0f, 0.85f, 0.3f, 1.0f}, {1.0f, 0.25f, 0.05f, 0.0f}};
-  fire.rate = 120.0f;
-  fire.lifetime = 0.3f;
-  fire.speed = 1.5f;
-  fire.spread = 360.0f;
-  fire.size = 0.45f;
-  fire.endSize = 0.1f;
-  puff(jet, fire, kWeaponOrder - 1);
+  puff(jet,
+       {.start = {1.0f, 0.85f, 0.3f, 1.0f},
+        .end = {1.0f, 0.25f, 0.05f, 0.0f},
+        .rate = 120.0f,
+        .lifetime = 0.3f,
+        .speed = 1.5f,
+        .size = 0.45f,
+        .endSize = 0.1f,
+        .spread = 360.0f},
+       kWeaponOrder - 1);
   jet.setActive(false);
   return jet;
 }
@@ -80,20 +68,21 @@ GameObject& buildFist(World& w, const WeaponMount& m, GameObject& glove, const c
         kWeaponOrder + 3, {0.0f, kFistRadius * 1.1f});
   GameObject& flame = child(w, fist, "Flamme");
   flame.setLocalPosition({0.0f, kFistRadius * 1.4f, 0.0f});
-  Puff trail{{1.0f, 0.8f, 0.25f, 1.0f}, {0.9f, 0.2f, 0.05f, 0.0f}};
-  trail.rate = 90.0f;
-  trail.lifetime = 0.35f;
-  trail.speed = 3.0f;
-  trail.spread = 25.0f;
-  trail.size = 0.5f;
-  puff(flame, trail, kWeaponOrder + 1);
-  HitValues v;
-  v.damage = kFistDamage;
-  v.head = 14.0f;
-  v.member = 14.0f;
-  v.smallMember = 16.0f;
-  v.onlyEnemy = true;
-  addHit(w, fist, m, v);
+  puff(flame,
+       {.start = {1.0f, 0.8f, 0.25f, 1.0f},
+        .end = {0.9f, 0.2f, 0.05f, 0.0f},
+        .rate = 90.0f,
+        .lifetime = 0.35f,
+        .speed = 3.0f,
+        .size = 0.5f,
+        .spread = 25.0f},
+       kWeaponOrder + 1);
+  addHit(w, fist, m,
+         {.damage = kFistDamage,
+          .head = 14.0f,
+          .member = 14.0f,
+          .smallMember = 16.0f,
+          .onlyEnemy = true});
 
   // The knock-back around the fist (strength and radius set by the gloves).
   GameObject& blast = child(w, fist, "KnockBack");

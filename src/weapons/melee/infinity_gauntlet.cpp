@@ -11,6 +11,7 @@
 #include "platform/render.h"
 #include "platform/services.h"
 #include "settings/common_handler.h"
+#include "weapons/melee/power_kit.h"
 
 namespace fm {
 
@@ -32,9 +33,7 @@ void dropHooks(ComponentId own) {
   });
 }
 
-void hide(const ObjectRef& o) {
-  if (GameObject* g = o.get()) g->setActive(false);
-}
+void hide(const ObjectRef& o) { power_kit::setShown(o, false); }
 
 }  // namespace
 
@@ -49,16 +48,7 @@ void InfinityGauntlet::describe(Fields& f) {
   f.add("rightJoystick", rightJoystick);
   f.add("speed", speed);
   f.add("Baguet", Baguet);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
-  f.add("DirPlayer", DirPlayer);
+  power_kit::describeFrameRun(f, *this);
   f.add("JoystickOnZero", JoystickOnZero);
   describeAudio(f);
   describeManagers(f);

@@ -57,14 +57,16 @@ GameObject& buildBlackHole(World& w, const WeaponMount& m, GameObject& g) {
   paint(o, Shape::Circle, {2.2f, 2.2f}, {0.6f, 0.2f, 1.0f, 0.45f}, kWeaponOrder + 4);
   paint(o, Shape::Circle, {1.5f, 1.5f}, {0.05f, 0.0f, 0.1f, 1.0f}, kWeaponOrder + 5);
   // Matter swirling into it: particles thrown out from a ring drift back in.
-  Puff swirl{{0.85f, 0.6f, 1.0f, 0.9f}, {0.2f, 0.0f, 0.4f, 0.0f}};
-  swirl.rate = 70.0f;
-  swirl.lifetime = 0.6f;
-  swirl.speed = 2.5f;
-  swirl.spread = 360.0f;
-  swirl.size = 0.25f;
-  swirl.endSize = 0.05f;
-  puff(o, swirl, kWeaponOrder + 3);
+  puff(o,
+       {.start = {0.85f, 0.6f, 1.0f, 0.9f},
+        .end = {0.2f, 0.0f, 0.4f, 0.0f},
+        .rate = 70.0f,
+        .lifetime = 0.6f,
+        .speed = 2.5f,
+        .size = 0.25f,
+        .endSize = 0.05f,
+        .spread = 360.0f},
+       kWeaponOrder + 3);
   o.setActive(false);
   return o;
 }
@@ -88,14 +90,16 @@ GameObject& buildTimeStop(World& w, const WeaponMount& m, GameObject& g) {
         kWeaponOrder - 2);
   paint(o, Shape::Circle, Vec2(kTimeStopReach, kTimeStopReach) * 1.9f, {0.6f, 1.0f, 0.7f, 0.1f},
         kWeaponOrder - 2);
-  Puff motes{{0.7f, 1.0f, 0.75f, 0.8f}, {0.7f, 1.0f, 0.75f, 0.0f}};
-  motes.rate = 25.0f;
-  motes.lifetime = 1.6f;
-  motes.speed = 1.2f;
-  motes.spread = 360.0f;
-  motes.size = 0.15f;
-  motes.endSize = 0.15f;
-  puff(o, motes, kWeaponOrder + 3);
+  puff(o,
+       {.start = {0.7f, 1.0f, 0.75f, 0.8f},
+        .end = {0.7f, 1.0f, 0.75f, 0.0f},
+        .rate = 25.0f,
+        .lifetime = 1.6f,
+        .speed = 1.2f,
+        .size = 0.15f,
+        .endSize = 0.15f,
+        .spread = 360.0f},
+       kWeaponOrder + 3);
   o.setActive(false);
   return o;
 }
@@ -114,21 +118,22 @@ GameObject& buildRay(World& w, const WeaponMount& m, GameObject& g) {
         kWeaponOrder + 4);
   paint(o, Shape::Circle, Vec2(kRayRadius, kRayRadius) * 2.0f, {1.0f, 0.85f, 0.4f, 1.0f},
         kWeaponOrder + 5);
-  Puff trail{{1.0f, 0.6f, 0.1f, 0.9f}, {1.0f, 0.3f, 0.0f, 0.0f}};
-  trail.rate = 120.0f;
-  trail.lifetime = 0.35f;
-  trail.speed = 0.6f;
-  trail.spread = 360.0f;
-  trail.size = 0.7f;
-  trail.endSize = 0.1f;
-  puff(o, trail, kWeaponOrder + 3);
-  HitValues v;
-  v.damage = kRayDamage;
-  v.head = 12.0f;
-  v.member = 14.0f;
-  v.smallMember = 16.0f;
-  v.onlyEnemy = true;
-  addHit(w, o, m, v);
+  puff(o,
+       {.start = {1.0f, 0.6f, 0.1f, 0.9f},
+        .end = {1.0f, 0.3f, 0.0f, 0.0f},
+        .rate = 120.0f,
+        .lifetime = 0.35f,
+        .speed = 0.6f,
+        .size = 0.7f,
+        .endSize = 0.1f,
+        .spread = 360.0f},
+       kWeaponOrder + 3);
+  addHit(w, o, m,
+         {.damage = kRayDamage,
+          .head = 12.0f,
+          .member = 14.0f,
+          .smallMember = 16.0f,
+          .onlyEnemy = true});
   o.add<RayonTraversant>();
   o.setActive(false);
   return o;
@@ -148,20 +153,21 @@ MeteoreApparition& buildMeteorShower(World& w, const WeaponMount& m, GameObject&
         kWeaponOrder + 4);
   paint(meteor, Shape::Circle, Vec2(kMeteorRadius, kMeteorRadius) * 2.0f, Color::rgb255(90, 50, 40),
         kWeaponOrder + 5);
-  Puff fire{{1.0f, 0.7f, 0.2f, 0.9f}, {0.6f, 0.2f, 0.1f, 0.0f}};
-  fire.rate = 60.0f;
-  fire.lifetime = 0.4f;
-  fire.speed = 0.8f;
-  fire.spread = 360.0f;
-  fire.size = 0.6f;
-  puff(meteor, fire, kWeaponOrder + 3);
-  HitValues v;
-  v.damage = kMeteorDamage;
-  v.head = 10.0f;
-  v.member = 10.0f;
-  v.smallMember = 12.0f;
-  v.onlyEnemy = true;
-  addHit(w, meteor, m, v);
+  puff(meteor,
+       {.start = {1.0f, 0.7f, 0.2f, 0.9f},
+        .end = {0.6f, 0.2f, 0.1f, 0.0f},
+        .rate = 60.0f,
+        .lifetime = 0.4f,
+        .speed = 0.8f,
+        .size = 0.6f,
+        .spread = 360.0f},
+       kWeaponOrder + 3);
+  addHit(w, meteor, m,
+         {.damage = kMeteorDamage,
+          .head = 10.0f,
+          .member = 10.0f,
+          .smallMember = 12.0f,
+          .onlyEnemy = true});
   meteor.add<DestroyInTime>().timeToDesactive = kMeteorSteps;
   meteor.add<ChuteMeteore>().vitesse = kMeteorFallSpeed;
   meteor.setActive(false);
@@ -184,10 +190,7 @@ void buildInfinityGauntlet(World& w, const WeaponMount& m) {
   GameObject& o = weaponRoot(w, m, sideName("Gauntlet", red));
   o.setRotation(red ? 30.0f : -30.0f);
 
-  auto& body = o.add<Rigidbody>();
-  body.setMass(kMass);
-  body.setAngularDrag(3.0f);
-  body.setGravityScale(0.0f);
+  weaponBody(o, kMass, 3.0f);
   auto& box = o.add<BoxCollider>();
   box.setSize({kWidth, kLength});
   box.setOffset({0.0f, kLength * 0.5f});
@@ -202,18 +205,8 @@ void buildInfinityGauntlet(World& w, const WeaponMount& m) {
       paint(o, Shape::Circle, {0.62f, 0.62f}, {0, 0, 0, 0}, kWeaponOrder + 2, {0, kLength * 0.45f});
   auto& crystal =
       paint(o, Shape::Circle, {0.3f, 0.3f}, {1, 1, 1, 1}, kWeaponOrder + 3, {0, kLength * 0.45f});
-  if (steering)
-    if (Rigidbody* handBody = steering->get<Rigidbody>()) {
-      auto& hinge = o.add<HingeJoint>();
-      hinge.setConnectedBody(handBody);
-      hinge.setAnchor({0.0f, 0.0f});
-    }
-  HitValues v;
-  v.damage = kDamage;
-  v.head = 9.0f;
-  v.member = 10.0f;
-  v.smallMember = 12.0f;
-  addHit(w, o, m, v);
+  holdBy(o, steering);
+  addHit(w, o, m, {.damage = kDamage, .head = 9.0f, .member = 10.0f, .smallMember = 12.0f});
 
   GameObject& shield = buildShield(w, m, o);
   GameObject& hole = buildBlackHole(w, m, o);

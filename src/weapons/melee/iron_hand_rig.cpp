@@ -34,10 +34,7 @@ void buildIronHand(World& w, const WeaponMount& m) {
   GameObject& o = weaponRoot(w, m, sideName("IronHand", red));
   o.setRotation(red ? 180.0f : 0.0f);
 
-  auto& body = o.add<Rigidbody>();
-  body.setMass(kMass);
-  body.setAngularDrag(3.0f);
-  body.setGravityScale(0.0f);
+  weaponBody(o, kMass, 3.0f);
   auto& box = o.add<BoxCollider>();
   box.setSize({kLength, kWidth});
   box.setOffset({kLength * 0.5f, 0.0f});
@@ -52,28 +49,19 @@ void buildIronHand(World& w, const WeaponMount& m) {
       paint(o, Shape::Circle, {0.26f, 0.26f}, {1, 1, 1, 1}, kWeaponOrder + 3, {kLength * 0.45f, 0});
   paint(o, Shape::Circle, {0.36f, 0.36f}, {0.1f, 0.1f, 0.12f, 1}, kWeaponOrder + 2,
         {kLength * 0.45f, 0});
-  if (steering)
-    if (Rigidbody* handBody = steering->get<Rigidbody>()) {
-      auto& hinge = o.add<HingeJoint>();
-      hinge.setConnectedBody(handBody);
-      hinge.setAnchor({0.0f, 0.0f});
-    }
-  HitValues v;
-  v.damage = kDamage;
-  v.head = 9.0f;
-  v.member = 10.0f;
-  v.smallMember = 12.0f;
-  addHit(w, o, m, v);
+  holdBy(o, steering);
+  addHit(w, o, m, {.damage = kDamage, .head = 9.0f, .member = 10.0f, .smallMember = 12.0f});
 
   // The flame jet, drawn along the hand.
-  Puff flame{{1.0f, 0.9f, 0.4f, 1.0f}, {1.0f, 0.2f, 0.0f, 0.0f}};
-  flame.rate = 140.0f;
-  flame.lifetime = 0.45f;
-  flame.speed = 7.0f;
-  flame.spread = 22.0f;
-  flame.size = 0.25f;
-  flame.endSize = 0.8f;
-  GameObject& jet = buildJet(w, o, "Flamme", flame);
+  GameObject& jet = buildJet(w, o, "Flamme",
+                             {.start = {1.0f, 0.9f, 0.4f, 1.0f},
+                              .end = {1.0f, 0.2f, 0.0f, 0.0f},
+                              .rate = 140.0f,
+                              .lifetime = 0.45f,
+                              .speed = 7.0f,
+                              .size = 0.25f,
+                              .endSize = 0.8f,
+                              .spread = 22.0f});
   jet.add<DestroyInTime>().timeToDesactive = kFlameSteps;
 
   // The fire puff that burns what it meets.
@@ -88,25 +76,25 @@ void buildIronHand(World& w, const WeaponMount& m) {
         kWeaponOrder + 4);
   paint(fireball, Shape::Circle, Vec2(kPuffRadius, kPuffRadius) * 1.6f, {1, 0.9f, 0.4f, 0.9f},
         kWeaponOrder + 5);
-  HitValues burn;
-  burn.damage = kPuffDamage;
-  burn.head = 5.0f;
-  burn.member = 6.0f;
-  burn.smallMember = 7.0f;
-  burn.onlyEnemy = true;
-  addHit(w, fireball, m, burn);
+  addHit(w, fireball, m,
+         {.damage = kPuffDamage,
+          .head = 5.0f,
+          .member = 6.0f,
+          .smallMember = 7.0f,
+          .onlyEnemy = true});
   fireball.add<DestroyInTime>().timeToDesactive = kPuffSteps;
   fireball.setActive(false);
 
   // The flight jet: it blows along the hand.
-  Puff thrust{{0.85f, 0.95f, 1.0f, 1.0f}, {0.3f, 0.6f, 1.0f, 0.0f}};
-  thrust.rate = 110.0f;
-  thrust.lifetime = 0.35f;
-  thrust.speed = 9.0f;
-  thrust.spread = 14.0f;
-  thrust.size = 0.4f;
-  thrust.endSize = 0.1f;
-  GameObject& flight = buildJet(w, o, "Propulsion", thrust);
+  GameObject& flight = buildJet(w, o, "Propulsion",
+                                {.start = {0.85f, 0.95f, 1.0f, 1.0f},
+                                 .end = {0.3f, 0.6f, 1.0f, 0.0f},
+                                 .rate = 110.0f,
+                                 .lifetime = 0.35f,
+                                 .speed = 9.0f,
+                                 .size = 0.4f,
+                                 .endSize = 0.1f,
+                                 .spread = 14.0f});
 
   // The laser shot, long along its own x.
   GameObject& laser = child(w, o, "Laser");
@@ -119,13 +107,12 @@ void buildIronHand(World& w, const WeaponMount& m) {
   paint(laser, Shape::Capsule, {kLaserLength + 0.3f, 0.5f}, {1, 0.2f, 0.9f, 0.35f},
         kWeaponOrder + 4);
   paint(laser, Shape::Capsule, {kLaserLength, 0.16f}, {1, 0.85f, 1, 1}, kWeaponOrder + 5);
-  HitValues zap;
-  zap.damage = kLaserDamage;
-  zap.head = 10.0f;
-  zap.member = 12.0f;
-  zap.smallMember = 14.0f;
-  zap.onlyEnemy = true;
-  addHit(w, laser, m, zap);
+  addHit(w, laser, m,
+         {.damage = kLaserDamage,
+          .head = 10.0f,
+          .member = 12.0f,
+          .smallMember = 14.0f,
+          .onlyEnemy = true});
   laser.add<DestroyInTime>().timeToDesactive = kLaserSteps;
   laser.setActive(false);
 

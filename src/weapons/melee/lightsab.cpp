@@ -5,6 +5,7 @@
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
 #include "platform/services.h"
+#include "weapons/melee/power_kit.h"
 
 namespace fm {
 
@@ -15,16 +16,7 @@ void lightsab::describe(Fields& f) {
   f.add("leftJoystick", leftJoystick);
   f.add("rightJoystick", rightJoystick);
   f.add("speed", speed);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
-  f.add("DirPlayer", DirPlayer);
+  power_kit::describeFrameRun(f, *this);
   f.add("JoystickOnZero", JoystickOnZero);
   f.add("fire", fire);
   f.add("symboleUlt", symboleUlt);

@@ -42,10 +42,7 @@ GameObject& buildSabre(World& w, const WeaponMount& m, GameObject& o, GameObject
   o.setRotation(tilt);
   if (holder) o.setPosition(holder->position().xy() - Vec2(0.0f, kGripY * kScale).rotated(tilt));
 
-  auto& body = o.add<Rigidbody>();
-  body.setMass(kMass);
-  body.setAngularDrag(kAngularDrag);
-  body.setGravityScale(0.0f);
+  weaponBody(o, kMass, kAngularDrag);
   auto& box = o.add<BoxCollider>();
   box.setOffset(lightsab::kPaired.offset);
   box.setSize(lightsab::kPaired.size);
@@ -60,13 +57,12 @@ GameObject& buildSabre(World& w, const WeaponMount& m, GameObject& o, GameObject
     hinge.setLimits(lightsab::kPaired.lowerAngle, lightsab::kPaired.upperAngle);
   }
 
-  HitValues v;
-  v.damage = lightsab::kPaired.damage;
-  v.member = lightsab::kPaired.chocMember;
-  v.smallMember = lightsab::kPaired.chocSmallMember;
-  v.weapon = lightsab::kPaired.chocWeapon;
-  v.head = 12.0f;
-  addHit(w, o, m, v);
+  addHit(w, o, m,
+         {.damage = lightsab::kPaired.damage,
+          .weapon = lightsab::kPaired.chocWeapon,
+          .head = 12.0f,
+          .member = lightsab::kPaired.chocMember,
+          .smallMember = lightsab::kPaired.chocSmallMember});
 
   auto& sabre = o.add<lightsab>();
   sabre.PlayerOneOrTwo = red;
@@ -90,13 +86,12 @@ GameObject& buildBolt(World& w, const WeaponMount& m, GameObject& pool) {
   auto& box = bolt.add<BoxCollider>();
   box.setSize({kBoltWidth, kBoltLength});
   box.setOffset({0.0f, kBoltLength * 0.5f + 0.3f});
-  HitValues v;
-  v.damage = kBoltDamage;
-  v.head = 9.0f;
-  v.member = 12.0f;
-  v.smallMember = 14.0f;
-  v.onlyEnemy = true;
-  addHit(w, bolt, m, v);
+  addHit(w, bolt, m,
+         {.damage = kBoltDamage,
+          .head = 9.0f,
+          .member = 12.0f,
+          .smallMember = 14.0f,
+          .onlyEnemy = true});
 
   // Fixed zigzags, two strands that cross.
   constexpr float kJag[] = {0.0f, 0.28f, -0.22f, 0.35f, -0.3f, 0.18f, -0.34f, 0.25f, -0.12f, 0.0f};
@@ -116,14 +111,15 @@ GameObject& buildBolt(World& w, const WeaponMount& m, GameObject& pool) {
     line.endWidth = strand == 0 ? 0.1f : 0.25f;
     line.sortingOrder = kWeaponOrder + 6 - strand;
   }
-  Puff sparks{{0.7f, 0.9f, 1.0f, 1.0f}};
-  sparks.rate = 0.0f;
-  sparks.burst = 40;
-  sparks.lifetime = 0.35f;
-  sparks.speed = 9.0f;
-  sparks.spread = 12.0f;
-  sparks.size = 0.18f;
-  puff(bolt, sparks, kWeaponOrder + 7);
+  puff(bolt,
+       {.start = {0.7f, 0.9f, 1.0f, 1.0f},
+        .rate = 0.0f,
+        .burst = 40,
+        .lifetime = 0.35f,
+        .speed = 9.0f,
+        .size = 0.18f,
+        .spread = 12.0f},
+       kWeaponOrder + 7);
   bolt.add<DestroyInTime>().timeToDesactive = kBoltSteps;
   bolt.setActive(false);
   return bolt;
@@ -146,15 +142,16 @@ GameObject& buildPunch(World& w, const WeaponMount& m, GameObject& pool) {
         {0.0f, kPunchLength * 0.75f});
   paint(punch, Shape::Circle, {kPunchWidth * 0.7f, kPunchWidth * 0.4f}, tint, kWeaponOrder + 4,
         {0.0f, kPunchLength * 0.35f});
-  Puff wave{{0.9f, 0.85f, 1.0f, 0.8f}};
-  wave.rate = 0.0f;
-  wave.burst = 50;
-  wave.lifetime = 0.3f;
-  wave.speed = 14.0f;
-  wave.spread = 35.0f;
-  wave.size = 0.35f;
-  wave.endSize = 0.6f;
-  puff(punch, wave, kWeaponOrder + 5);
+  puff(punch,
+       {.start = {0.9f, 0.85f, 1.0f, 0.8f},
+        .rate = 0.0f,
+        .burst = 50,
+        .lifetime = 0.3f,
+        .speed = 14.0f,
+        .size = 0.35f,
+        .endSize = 0.6f,
+        .spread = 35.0f},
+       kWeaponOrder + 5);
   punch.add<DestroyInTime>().timeToDesactive = kPunchSteps;
   punch.setActive(false);
   return punch;
@@ -183,24 +180,28 @@ void buildLightsaber(World& w, const WeaponMount& m) {
   // The cues of a charged force power.
   GameObject& eclairCue = child(w, main, "Force eclair");
   eclairCue.setLocalPosition({0.0f, 0.5f, 0.0f});
-  Puff crackle{{0.8f, 0.95f, 1.0f, 1.0f}, {0.3f, 0.5f, 1.0f, 0.0f}};
-  crackle.rate = 60.0f;
-  crackle.lifetime = 0.25f;
-  crackle.speed = 2.5f;
-  crackle.spread = 360.0f;
-  crackle.size = 0.22f;
-  puff(eclairCue, crackle, kWeaponOrder + 6);
+  puff(eclairCue,
+       {.start = {0.8f, 0.95f, 1.0f, 1.0f},
+        .end = {0.3f, 0.5f, 1.0f, 0.0f},
+        .rate = 60.0f,
+        .lifetime = 0.25f,
+        .speed = 2.5f,
+        .size = 0.22f,
+        .spread = 360.0f},
+       kWeaponOrder + 6);
   paint(eclairCue, Shape::Capsule, {1.6f, 5.2f}, {0.6f, 0.85f, 1.0f, 0.25f}, kWeaponOrder - 1);
   eclairCue.setActive(false);
   GameObject& punchCue = child(w, main, "Force poing");
   punchCue.setLocalPosition({0.0f, kGripY, 0.0f});
-  Puff swirl{{0.85f, 0.7f, 1.0f, 0.9f}, {0.6f, 0.4f, 1.0f, 0.0f}};
-  swirl.rate = 40.0f;
-  swirl.lifetime = 0.4f;
-  swirl.speed = 1.6f;
-  swirl.spread = 360.0f;
-  swirl.size = 0.4f;
-  puff(punchCue, swirl, kWeaponOrder + 6);
+  puff(punchCue,
+       {.start = {0.85f, 0.7f, 1.0f, 0.9f},
+        .end = {0.6f, 0.4f, 1.0f, 0.0f},
+        .rate = 40.0f,
+        .lifetime = 0.4f,
+        .speed = 1.6f,
+        .size = 0.4f,
+        .spread = 360.0f},
+       kWeaponOrder + 6);
   paint(punchCue, Shape::Circle, {1.8f, 1.8f}, {0.75f, 0.6f, 1.0f, 0.35f}, kWeaponOrder - 1);
   punchCue.setActive(false);
 

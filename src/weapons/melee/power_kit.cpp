@@ -1,7 +1,10 @@
 #include "weapons/melee/power_kit.h"
 
 #include "combat/collision_weapon.h"
+#include "combat/weapon_frame.h"
+#include "fighter/player_direction.h"
 #include "platform/audio.h"
+#include "platform/fields.h"
 #include "platform/physics.h"
 #include "weapons/effects.h"
 
@@ -32,6 +35,40 @@ CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const Hit
   hit.CoupStickman1 = hit.CoupStickman2 = hit.CoupStickman3 = Clip::Hit;
   weapon_effects::buildHitSpark(w, o, hit);
   return hit;
+}
+
+Rigidbody& weaponBody(GameObject& o, float mass, float angularDrag) {
+  auto& body = o.add<Rigidbody>();
+  body.setMass(mass);
+  body.setAngularDrag(angularDrag);
+  body.setGravityScale(0.0f);
+  return body;
+}
+
+HingeJoint* holdBy(GameObject& o, GameObject* hand, Vec2 anchor) {
+  Rigidbody* handBody = hand ? hand->get<Rigidbody>() : nullptr;
+  if (!handBody) return nullptr;
+  auto& hinge = o.add<HingeJoint>();
+  hinge.setConnectedBody(handBody);
+  hinge.setAnchor(anchor);
+  return &hinge;
+}
+
+void setShown(const ObjectRef& o, bool on) {
+  if (GameObject* g = o.get()) g->setActive(on);
+}
+
+void describeFrameRun(Fields& f, CooldownWeapon& weapon) {
+  f.add("direction", weapon.direction);
+  f.add("Power", weapon.Power);
+  f.add("timeFirsAtt", weapon.timeFirsAtt);
+  f.add("Cooldown", weapon.Cooldown);
+  f.add("rb", weapon.rb);
+  f.add("PlayerOneOrTwo", weapon.PlayerOneOrTwo);
+  f.add("PowerhitReady", weapon.PowerhitReady);
+  f.add("directionChosen", weapon.directionChosen);
+  f.add("maniment", weapon.maniment);
+  f.add("DirPlayer", weapon.DirPlayer);
 }
 
 std::uint32_t opponentBodyMask(bool red) {

@@ -12,6 +12,9 @@
 namespace fm {
 
 class CollisionWeapon;
+class CooldownWeapon;
+class HingeJoint;
+class Rigidbody;
 
 namespace power_kit {
 
@@ -33,6 +36,18 @@ CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const Hit
 // the same with the opponent's weapon layer.
 std::uint32_t opponentBodyMask(bool red);
 std::uint32_t opponentMask(bool red);
+
+// A weightless body for a held weapon: it keeps its angle until pushed.
+Rigidbody& weaponBody(GameObject& o, float mass, float angularDrag);
+// Holds `o` by `hand`'s body at `anchor` (in o's own axes); null without a hand body.
+HingeJoint* holdBy(GameObject& o, GameObject* hand, Vec2 anchor = {});
+
+// Shows or hides a referenced object, when it is there.
+void setShown(const ObjectRef& o, bool on);
+
+// Registers the frame's fields from `direction` to `DirPlayer`, in the
+// order the Cooldown-family weapons declare them.
+void describeFrameRun(Fields& f, CooldownWeapon& weapon);
 
 // The side's own glow colour.
 Color sideColor(bool red, float alpha = 1.0f);
