@@ -121,7 +121,7 @@ GameObject& buildRay(World& w, const WeaponMount& m, GameObject& g) {
   puff(o,
        {.start = {1.0f, 0.6f, 0.1f, 0.9f},
         .end = {1.0f, 0.3f, 0.0f, 0.0f},
-        .rate = 120.0f,
+        .rate = 450.0f,
         .lifetime = 0.35f,
         .speed = 0.6f,
         .size = 0.7f,

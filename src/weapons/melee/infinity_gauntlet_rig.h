@@ -10,8 +10,8 @@
 namespace fm {
 
 namespace infinity_gauntlet_rig {
-constexpr float kLength = 0.8f;  // along the gauntlet's own y, from the wrist
-constexpr float kWidth = 0.55f;
+constexpr float kLength = 0.95f;  // along the gauntlet's own y, from the wrist
+constexpr float kWidth = 0.65f;
 constexpr float kMass = 0.6f;
 constexpr float kManiment = 1400.0f;
 constexpr float kDamage = 0.05f;

@@ -266,20 +266,21 @@ TEST_F(InfinityGauntletTest, TheTimeStopHoldsTheOpponentAndLetsGoOnTime) {
   firePower(*g, G::kTimeStop, {1, 0});
   GameObject* field = g->Ralentissement.get();
   ASSERT_TRUE(field->activeSelf());
-  // Red pushes toward blue: its hand does not move while held.
-  stick(Vec2{-1, 0}, 1);
+  // Red pushes its stick away from blue: held, its hand stays put.
+  stick(Vec2{1, 0}, 1);
   steps(3);
   EXPECT_GT(opponent->stunBras, 1.0f);
   const Vec2 hand = red.steering->position().xy();
   steps(20);
-  EXPECT_LT(distance(red.steering->position().xy(), hand), 0.6f);
+  EXPECT_LT(distance(red.steering->position().xy(), hand), 0.2f);
   const int life = field->get<DestroyInTime>()->timeToDesactive;
   steps(life);
   EXPECT_FALSE(field->activeSelf());
   steps(6);
   EXPECT_LE(opponent->stunBras, 1.0f);
+  // Free again: the same push moves it.
   const Vec2 freed = red.steering->position().xy();
-  steps(10);
+  steps(20);
   EXPECT_GT(distance(red.steering->position().xy(), freed), 0.5f);
 }
 

@@ -5,6 +5,7 @@
 #include "weapons/melee/iron_hand.h"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "fighter/destroy_in_time.h"
@@ -83,6 +84,22 @@ TEST_F(IronHandTest, TheIndicatorIsHalfWhiteUntilTheCooldownEnds) {
   }
   w.stepFrame();
   EXPECT_EQ(hand->Indic->color, IronHand::kColors[next]);
+}
+
+TEST_F(IronHandTest, EveryPowerCanComeUpAndIsShownBeforeItFires) {
+  begin();
+  std::set<int> seen;
+  for (int firing = 0; firing < 40 && seen.size() < 3; ++firing) {
+    hand->Cooldown = 0;
+    w.stepFrame();
+    const int next = hand->StatePower;
+    ASSERT_GE(next, 0);
+    ASSERT_LE(next, 2);
+    EXPECT_EQ(hand->Indic->color, IronHand::kColors[next]);
+    seen.insert(next);
+    fire(*hand, {0, 1});
+  }
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(IronHandTest, TheFlameThrowerPuffsEveryFifteenStepsWithTheHandLockedAtFirst) {
