@@ -1,5 +1,9 @@
 #include "weapons/catalog.h"
 
+#include "weapons/melee/gauntlet_rig.h"
+#include "weapons/melee/infinity_gauntlet_rig.h"
+#include "weapons/melee/iron_hand_rig.h"
+#include "weapons/melee/lightsab_rig.h"
 #include "weapons/melee/sword_rig.h"
 
 namespace fm::weapon_catalog {
@@ -17,7 +21,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},
     {7, "弓", false, {"Arc1", nullptr}, "Arc", nullptr},
     {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", nullptr},
-    {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", nullptr},
+    {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", &buildBoxingGloves},
     {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", nullptr},
     {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", nullptr},
     {12, "匕首", false, {"Knife1", nullptr}, "Knife", nullptr},
@@ -31,13 +35,13 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {20, "长矛", false, {"Lance1", nullptr}, "Lance", nullptr},
     {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
     {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", nullptr},
-    {23, "无限手套", true, {"Gauntlet1", nullptr}, "InfinityGauntlet", nullptr},
+    {23, "无限手套", true, {"Gauntlet1", nullptr}, "InfinityGauntlet", &buildInfinityGauntlet},
     {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", nullptr},
-    {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", nullptr},
+    {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", &buildLightsaber},
     {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
     {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", nullptr},
     {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", nullptr},
-    {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", nullptr},
+    {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", &buildIronHand},
     {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", nullptr},
 }};
 
