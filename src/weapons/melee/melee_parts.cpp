@@ -1,0 +1,57 @@
+#include "weapons/melee/melee_parts.h"
+
+#include "combat/collision_weapon.h"
+#include "weapons/effects.h"
+
+namespace fm::melee_parts {
+
+using namespace weapon_mount;
+
+CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitPowers& p) {
+  auto& hit = o.add<CollisionWeapon>();
+  hit.BlueObject = !m.red;
+  hit.RedObject = m.red;
+  hit.DAMAGE = p.damage;
+  hit.chocpowerWeapon = p.weapon;
+  hit.chocpowerTete = p.head;
+  hit.chocpowerMember = p.limb;
+  hit.chocpowerSmallMember = p.weakPoint;
+  hit.PlayerBout = m.steering;
+  hit.AutreJoueur = opposingBar(w, m);
+  if (GameObject* opposing = opposingBody(w, m).get())
+    hit.CorpsDeAutreStick = opposing->get<Rigidbody>();
+  hit.CoupArme = hit.CoupArme2 = hit.CoupArme3 = Clip::Clash;
+  hit.CoupStickman1 = hit.CoupStickman2 = hit.CoupStickman3 = Clip::Hit;
+  weapon_effects::buildHitSpark(w, o, hit);
+  return hit;
+}
+
+Rigidbody& addHeldBody(GameObject& o, float mass, float angularDrag) {
+  auto& body = o.add<Rigidbody>();
+  body.setMass(mass);
+  body.setAngularDrag(angularDrag);
+  body.setGravityScale(0.0f);
+  return body;
+}
+
+HingeJoint* holdAt(GameObject& weapon, GameObject* holder, Vec2 anchor) {
+  Rigidbody* holderBody = holder ? holder->get<Rigidbody>() : nullptr;
+  if (!holderBody) return nullptr;
+  auto& hinge = weapon.add<HingeJoint>();
+  hinge.setConnectedBody(holderBody);
+  hinge.setAutoConfigureConnectedAnchor(false);
+  hinge.setConnectedAnchor({0.0f, 0.0f});
+  hinge.setAnchor(anchor);
+  return &hinge;
+}
+
+GameObject* fighterPart(const WeaponMount& m, const char* blue, const char* red) {
+  GameObject* root = m.root.get();
+  return root ? root->descendant(m.red ? red : blue) : nullptr;
+}
+
+void releaseToRoot(const ObjectRef& thrown) {
+  if (GameObject* o = thrown.get(); o && o->parent()) o->setParent(nullptr, true);
+}
+
+}  // namespace fm::melee_parts
