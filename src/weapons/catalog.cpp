@@ -1,6 +1,7 @@
 #include "weapons/catalog.h"
 
 #include "weapons/melee/lance_rig.h"
+#include "weapons/melee/lancier_rig.h"
 #include "weapons/melee/sword_rig.h"
 
 namespace fm::weapon_catalog {
@@ -33,7 +34,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
     {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", nullptr},
     {23, "无限手套", true, {"Gauntlet1", nullptr}, "InfinityGauntlet", nullptr},
-    {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", nullptr},
+    {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", &buildLancier},
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", nullptr},
     {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
     {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", nullptr},

@@ -1,6 +1,7 @@
 #include "weapons/melee/melee_parts.h"
 
 #include "combat/collision_weapon.h"
+#include "match/effacable.h"
 #include "weapons/effects.h"
 
 namespace fm::melee_parts {
@@ -43,6 +44,29 @@ HingeJoint* holdAt(GameObject& weapon, GameObject* holder, Vec2 anchor) {
   hinge.setConnectedAnchor({0.0f, 0.0f});
   hinge.setAnchor(anchor);
   return &hinge;
+}
+
+HingeJoint* holdInArm(GameObject& weapon, GameObject* forearm, GameObject* hand, Vec2 anchor,
+                      float play) {
+  Rigidbody* armBody = forearm ? forearm->get<Rigidbody>() : nullptr;
+  if (!armBody || !hand) return nullptr;
+  weapon.setRotation(forearm->rotation());
+  weapon.setPosition(hand->position().xy() - weapon.toWorldDirection(anchor));
+  auto& hinge = weapon.add<HingeJoint>();
+  hinge.setConnectedBody(armBody);
+  hinge.setAnchor(anchor);
+  hinge.setUseLimits(true);
+  hinge.setLimits(-play, play);
+  return &hinge;
+}
+
+GameObject& secondObject(World& w, const WeaponMount& m, GameObject* parent,
+                         const std::string& name) {
+  GameObject& o = w.create(name, parent ? parent : m.root.get());
+  o.setActive(false);
+  o.setLayer(weaponLayer(m.red));
+  o.add<Effacable>();
+  return o;
 }
 
 GameObject* fighterPart(const WeaponMount& m, const char* blue, const char* red) {

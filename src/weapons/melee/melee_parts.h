@@ -33,9 +33,21 @@ Rigidbody& addHeldBody(GameObject& o, float mass, float angularDrag = 2.0f);
 // weapon's own axes), at the holder's centre.
 HingeJoint* holdAt(GameObject& weapon, GameObject* holder, Vec2 anchor);
 
+// Joins the weapon's body to the forearm at the hand, so that the weapon
+// carries on the forearm's line within ±`play` degrees: a weapon held in
+// the arm, swung by pushing the arm. The weapon is placed at the hand,
+// along the forearm (its +y pointing away from the elbow).
+HingeJoint* holdInArm(GameObject& weapon, GameObject* forearm, GameObject* hand, Vec2 anchor,
+                      float play);
+
 // A fighter part found by name under the fighter's root, hidden ones
 // included (builders run before the match shows anything).
 GameObject* fighterPart(const WeaponMount& m, const char* blue, const char* red);
+
+// A second object of a weapon under another part of the fighter: hidden,
+// on the side's weapon layer, removable at match start.
+GameObject& secondObject(World& w, const WeaponMount& m, GameObject* parent,
+                         const std::string& name);
 
 // A thrown object waits hidden under its weapon, so that it goes with
 // the weapon when nobody chooses it; the chosen weapon lets it go to the
