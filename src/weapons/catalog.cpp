@@ -2,6 +2,7 @@
 
 #include "weapons/melee/lance_rig.h"
 #include "weapons/melee/lancier_rig.h"
+#include "weapons/melee/sci_rig.h"
 #include "weapons/melee/sword_rig.h"
 
 namespace fm::weapon_catalog {
@@ -28,7 +29,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", nullptr},
     {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", nullptr},
     {17, "镰刀", false, {"Faux1", nullptr}, "Faux", nullptr},
-    {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", nullptr},
+    {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", &buildSci},
     {19, "斧头", false, {"Hache1", nullptr}, "Hache", nullptr},
     {20, "长矛", false, {"Lance1", nullptr}, "Lance", &buildLance},
     {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
