@@ -5,6 +5,7 @@
 #include "weapons/melee/lancier_rig.h"
 #include "weapons/melee/sci_rig.h"
 #include "weapons/melee/sword_rig.h"
+#include "weapons/melee/yoyo_rig.h"
 
 namespace fm::weapon_catalog {
 
@@ -18,7 +19,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", nullptr},
     {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
-    {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},
+    {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", &buildYoyo},
     {7, "弓", false, {"Arc1", nullptr}, "Arc", nullptr},
     {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", nullptr},
     {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", nullptr},

@@ -1,7 +1,10 @@
 #include "weapons/melee/melee_parts.h"
 
+#include <algorithm>
+
 #include "combat/collision_weapon.h"
 #include "match/effacable.h"
+#include "settings/common_handler.h"
 #include "weapons/effects.h"
 
 namespace fm::melee_parts {
@@ -73,6 +76,34 @@ GameObject* fighterPart(const WeaponMount& m, const char* blue, const char* red)
   GameObject* root = m.root.get();
   return root ? root->descendant(m.red ? red : blue) : nullptr;
 }
+
+namespace {
+
+// A named entry type, so that entries can be told apart and dropped.
+struct MatchEndHook {
+  ComponentId owner;
+  void (*run)(Component&);
+  void operator()() const {
+    if (Component* c = detail::lookupComponent(owner)) run(*c);
+  }
+};
+
+// Drops the entries of `owner` and of components gone with earlier scenes.
+void dropMatchEnd(ComponentId owner) {
+  std::erase_if(CommonHandler::Instance().endGameHandle, [owner](const std::function<void()>& f) {
+    const MatchEndHook* h = f.target<MatchEndHook>();
+    return h && (h->owner == owner || !detail::lookupComponent(h->owner));
+  });
+}
+
+}  // namespace
+
+void onMatchEnd(Component& owner, void (*run)(Component&)) {
+  dropMatchEnd(owner.componentId());
+  CommonHandler::Instance().endGameHandle.push_back(MatchEndHook{owner.componentId(), run});
+}
+
+void forgetMatchEnd(const Component& owner) { dropMatchEnd(owner.componentId()); }
 
 void releaseToRoot(const ObjectRef& thrown) {
   if (GameObject* o = thrown.get(); o && o->parent()) o->setParent(nullptr, true);

@@ -54,6 +54,12 @@ GameObject& secondObject(World& w, const WeaponMount& m, GameObject* parent,
 // scene root at creation, where it flies on its own.
 void releaseToRoot(const ObjectRef& thrown);
 
+// Calls `run` on the component when a match ends (the process-wide
+// end-of-match list), for powers that must let a fighter go then. An
+// entry goes with its component; `forgetMatchEnd` drops it at once.
+void onMatchEnd(Component& owner, void (*run)(Component&));
+void forgetMatchEnd(const Component& owner);
+
 }  // namespace melee_parts
 
 }  // namespace fm
