@@ -1,5 +1,6 @@
 #include "weapons/catalog.h"
 
+#include "weapons/melee/boot_rig.h"
 #include "weapons/melee/ice_cream_rig.h"
 #include "weapons/melee/lance_rig.h"
 #include "weapons/melee/lancier_rig.h"
@@ -24,7 +25,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", nullptr},
     {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", nullptr},
     {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", &buildIceCream},
-    {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", nullptr},
+    {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", &buildBoot},
     {12, "匕首", false, {"Knife1", nullptr}, "Knife", nullptr},
     {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", nullptr},
     {14, "武士刀", false, {"Katana1", nullptr}, "katana", nullptr},
