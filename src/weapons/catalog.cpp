@@ -1,6 +1,7 @@
 #include "weapons/catalog.h"
 
 #include "weapons/melee/boot_rig.h"
+#include "weapons/melee/bouclier_rig.h"
 #include "weapons/melee/ice_cream_rig.h"
 #include "weapons/melee/lance_rig.h"
 #include "weapons/melee/lancier_rig.h"
@@ -36,7 +37,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {19, "斧头", false, {"Hache1", nullptr}, "Hache", nullptr},
     {20, "长矛", false, {"Lance1", nullptr}, "Lance", &buildLance},
     {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
-    {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", nullptr},
+    {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", &buildBouclier},
     {23, "无限手套", true, {"Gauntlet1", nullptr}, "InfinityGauntlet", nullptr},
     {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", &buildLancier},
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", nullptr},
