@@ -41,6 +41,12 @@ TEST_P(MeleeDuelRun, PlaysToItsEndCleanly) {
   world.loadSceneNow(kMenuSceneIndex);
   startDemoMatch(world, o);
 
+  // Thrown and blast objects the weapons show; each hides itself in time.
+  auto isEffect = [](const GameObject& obj) {
+    for (const char* n : {"Javelot", "Boule", "OndeDeChoc", "Eclair", "KnockBack"})
+      if (obj.name() == n) return true;
+    return obj.name().rfind("Explosion", 0) == 0;
+  };
   std::map<ComponentId, int> lastCooldown;
   std::map<ComponentId, int> firings;
   std::optional<DemoResult> result;
@@ -65,6 +71,14 @@ TEST_P(MeleeDuelRun, PlaysToItsEndCleanly) {
   if (result->ending == DemoEnding::Time) CommonHandler::Instance().invokeEndGame();
   for (int i = 0; i < 150 && world.time().timeScale > 0.0f; ++i) world.stepFrame();
   EXPECT_EQ(world.time().timeScale, 0.0f) << "the end panel stops the match";
+  // Put every weapon down and let time run: whatever they had thrown or
+  // set off hides itself.
+  for (CooldownWeapon* weapon : world.all<CooldownWeapon>(false)) weapon->setEnabled(false);
+  world.time().timeScale = 1.0f;
+  for (int i = 0; i < 200; ++i) world.stepFrame();
+  for (GameObject* obj : world.allObjects()) {
+    if (isEffect(*obj)) EXPECT_FALSE(obj->activeInHierarchy()) << obj->path() << " left shown";
+  }
   const bool longMatch = result->steps > 600;
   for (CooldownWeapon* weapon : world.all<CooldownWeapon>(false)) {
     if (longMatch) {
