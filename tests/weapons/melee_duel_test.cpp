@@ -77,7 +77,9 @@ TEST_P(MeleeDuelRun, PlaysToItsEndCleanly) {
   world.time().timeScale = 1.0f;
   for (int i = 0; i < 200; ++i) world.stepFrame();
   for (GameObject* obj : world.allObjects()) {
-    if (isEffect(*obj)) EXPECT_FALSE(obj->activeInHierarchy()) << obj->path() << " left shown";
+    if (isEffect(*obj)) {
+      EXPECT_FALSE(obj->activeInHierarchy()) << obj->path() << " left shown";
+    }
   }
   const bool longMatch = result->steps > 600;
   for (CooldownWeapon* weapon : world.all<CooldownWeapon>(false)) {
