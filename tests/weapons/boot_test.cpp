@@ -122,12 +122,7 @@ TEST_F(BootTest, TheComputerKicksWithTheRedBoots) {
   computerPlaysRed();
   choose(1, 11);
   Boot& b = boots(true);
-  auto* pd = red.steering->get<PlayerDirection>();
-  pd->setEnabled(false);
-  pd->direction = {-1, 0};
-  warmUp(b);
-  pd->direction = {};
-  w.stepFrame();
+  computerFires(b);
   EXPECT_EQ(b.Cooldown, Boot::kCooldown);
   EXPECT_TRUE(b.GoOn);
 }

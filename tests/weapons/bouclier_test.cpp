@@ -167,12 +167,7 @@ TEST_F(BouclierTest, TheComputerFiresTheRedShield) {
   computerPlaysRed();
   choose(1, 22);
   Bouclier& s = shield(true);
-  auto* pd = red.steering->get<PlayerDirection>();
-  pd->setEnabled(false);
-  pd->direction = {-1, 0};
-  warmUp(s);
-  pd->direction = {};
-  w.stepFrame();
+  computerFires(s);
   EXPECT_EQ(s.Cooldown, Bouclier::kCooldown);
 }
 

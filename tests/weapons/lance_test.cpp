@@ -107,13 +107,7 @@ TEST_F(LanceTest, TheComputerFiresTheRedSpear) {
   computerPlaysRed();
   choose(1, 20);
   Lance& s = spear(true);
-  auto* pd = red.steering->get<PlayerDirection>();
-  pd->setEnabled(false);  // the test decides for the computer
-  pd->direction = {-1, 0};
-  warmUp(s);
-  ASSERT_TRUE(s.PowerhitReady);
-  pd->direction = {};
-  w.stepFrame();
+  computerFires(s);
   EXPECT_EQ(s.Cooldown, Lance::kCooldown);
   EXPECT_EQ(s.Power, Vec2(-1, 0));
 }

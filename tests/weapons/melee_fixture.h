@@ -75,6 +75,18 @@ class MeleeDuel : public ::testing::Test {
     for (auto& p : const_cast<World&>(w).services().audio->played()) n += p.clip == c;
     return n;
   }
+  // The computer steering the red side arms the weapon by moving and
+  // fires it by stopping; the test decides for it.
+  template <class W>
+  void computerFires(W& weapon) {
+    auto* pd = red.steering->get<PlayerDirection>();
+    pd->setEnabled(false);
+    pd->direction = {-1, 0};
+    warmUp(weapon);
+    ASSERT_TRUE(weapon.PowerhitReady);
+    pd->direction = {};
+    w.stepFrame();
+  }
   // Runs the frame's warm-up out.
   template <class W>
   void warmUp(W& weapon) {

@@ -70,12 +70,7 @@ TEST_F(SciTest, TheComputerFiresTheRedSaw) {
   computerPlaysRed();
   choose(1, 18);
   SCi& s = saw(true);
-  auto* pd = red.steering->get<PlayerDirection>();
-  pd->setEnabled(false);
-  pd->direction = {-1, 0};
-  warmUp(s);
-  pd->direction = {};
-  w.stepFrame();
+  computerFires(s);
   EXPECT_EQ(s.Cooldown, SCi::kCooldown);
   EXPECT_TRUE(s.stretched());
 }

@@ -131,12 +131,7 @@ TEST_F(YoyoTest, TheComputerFiresTheRedYoyo) {
   computerPlaysRed();
   choose(1, 6);
   Yoyo& y = yoyo(true);
-  auto* pd = red.steering->get<PlayerDirection>();
-  pd->setEnabled(false);
-  pd->direction = {-1, 0};
-  warmUp(y);
-  pd->direction = {};
-  w.stepFrame();
+  computerFires(y);
   EXPECT_EQ(y.Cooldown, Yoyo::kCooldown);
   EXPECT_TRUE(y.ExplosionYoyoCollider->activeSelf());
 }

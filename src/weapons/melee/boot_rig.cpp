@@ -1,11 +1,9 @@
 #include "weapons/melee/boot_rig.h"
 
-#include "fighter/destroy_in_time.h"
 #include "fighter/jambe.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "weapons/explosion.h"
 #include "weapons/melee/boot.h"
 
 namespace fm {
@@ -61,25 +59,9 @@ void buildBoot(World& w, const WeaponMount& m) {
   GameObject& first = buildOneBoot(w, m, m.feet[0].get(), false);
   GameObject& second = buildOneBoot(w, m, m.feet[1].get(), true);
 
-  ExplosionLook look;
-  look.red = red;
-  look.damage = 0.1f;
-  look.lifetime = 20;
-  Ref<Rigidbody> opposing;
-  if (GameObject* ob = opposingBody(w, m).get()) opposing = ob->get<Rigidbody>();
-  GameObject& blast = weapon_effects::buildExplosion(w, sideName("ExplosionBoot", red), look,
-                                                     opposingBar(w, m), opposing);
-  blast.setParent(&first, true);
-
-  GameObject& push = w.create("KnockBack", &first);
-  push.setActive(false);
-  push.setLayer(weaponLayer(red));
-  push.add<Rigidbody>().setBodyType(BodyType::Kinematic);
-  auto& field = push.add<RadialForceField>();
-  field.setMask(1u << (red ? 8 : 11));
-  auto& area = push.add<CircleCollider>();
-  area.setTrigger(true);
-  push.add<DestroyInTime>().timeToDesactive = kKnockBackSteps;
+  GameObject& blast = melee_parts::addBlast(w, m, first, "ExplosionBoot");
+  auto& field = melee_parts::addKnockBack(w, m, first, kKnockBackSteps, /*ownBody=*/true);
+  auto& area = *field.object().get<CircleCollider>();
 
   auto& boots = first.add<Boot>();
   boots.PlayerOneOrTwo = red;

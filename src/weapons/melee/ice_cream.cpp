@@ -3,6 +3,7 @@
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
 #include "platform/services.h"
+#include "weapons/melee/arm_weapon.h"
 #include "weapons/melee/melee_parts.h"
 
 namespace fm {
@@ -14,15 +15,7 @@ void IceCream::describe(Fields& f) {
   f.add("leftJoystick", leftJoystick);
   f.add("rightJoystick", rightJoystick);
   f.add("speed", speed);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
+  melee_parts::describeCooldownCore(f, *this);
   f.add("DirPlayer", DirPlayer);
   f.add("JoystickOnZero", JoystickOnZero);
   f.add("symboleUlt", symboleUlt);

@@ -8,33 +8,6 @@
 
 namespace fm {
 
-void Lancier::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("Montagne", Montagne);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
-  f.add("Bras", Bras);
-  f.add("AutreBras", AutreBras);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
-  f.add("symboleUlt", symboleUlt);
-  f.add("isBlue", isBlue);
-  describeAudio(f);
-  describeManagers(f);
-  f.add("ReculLance", ReculLance);
-  f.add("StopContinue", StopContinue);
-  f.add("Corps", Corps);
-}
-
 void Lancier::weaponSetUp() {
   melee_parts::releaseToRoot(Montagne);
   // The other arm swings freely against the push.
@@ -74,10 +47,6 @@ void Lancier::firePower() {
     body->setAngularVelocity(0.0f);
     body->addImpulse(Power * kThrowImpulse);
   }
-}
-
-void Lancier::paintCue(Color c) {
-  if (Sprite* s = symboleUlt.get()) s->color = c;
 }
 
 void JavelotVol::describe(Fields& f) { f.add("minSpeed", minSpeed); }

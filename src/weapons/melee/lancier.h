@@ -4,35 +4,22 @@
 // and thrown anew.
 #pragma once
 
-#include "combat/weapon_frame.h"
-#include "platform/physics.h"
-#include "platform/render.h"
+#include "weapons/melee/arm_weapon.h"
 
 namespace fm {
 
-class Lancier : public CooldownWeapon {
+class Lancier : public ArmWeapon {
   FM_COMPONENT(Lancier)
  public:
   static constexpr int kCooldown = 200;
   static constexpr float kThrowImpulse = 25.0f;
 
-  ObjectRef Montagne;  // the thrown javelin
-  Ref<Rigidbody> Bras;
-  Ref<Rigidbody> AutreBras;
-  Ref<Sprite> symboleUlt;
-  float ReculLance = 0.0f;
-  bool StopContinue = false;
-  ObjectRef Corps;
-
-  void describe(Fields& f) override;
   void onFixedStep() override;
   void onHide() override;
 
  protected:
   int cooldownAfterFiring() const override { return kCooldown; }
   void firePower() override;
-  void paintCue(Color c) override;
-  Color afterFiringColor() const override { return {0, 0, 0, 1}; }
   void weaponSetUp() override;
 
  private:

@@ -3,13 +3,20 @@
 #include <algorithm>
 
 #include "combat/collision_weapon.h"
+#include "fighter/destroy_in_time.h"
 #include "match/effacable.h"
 #include "settings/common_handler.h"
 #include "weapons/effects.h"
+#include "weapons/explosion.h"
 
 namespace fm::melee_parts {
 
 using namespace weapon_mount;
+
+namespace {
+constexpr int kBlueBodyLayer = 8;
+constexpr int kRedBodyLayer = 11;
+}  // namespace
 
 CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitPowers& p) {
   auto& hit = o.add<CollisionWeapon>();
@@ -75,6 +82,32 @@ GameObject& secondObject(World& w, const WeaponMount& m, GameObject* parent,
 GameObject* fighterPart(const WeaponMount& m, const char* blue, const char* red) {
   GameObject* root = m.root.get();
   return root ? root->descendant(m.red ? red : blue) : nullptr;
+}
+
+GameObject& addBlast(World& w, const WeaponMount& m, GameObject& holder, const char* stem) {
+  ExplosionLook look;
+  look.red = m.red;
+  look.damage = 0.1f;
+  look.lifetime = 20;
+  Ref<Rigidbody> opposing;
+  if (GameObject* ob = opposingBody(w, m).get()) opposing = ob->get<Rigidbody>();
+  GameObject& blast =
+      weapon_effects::buildExplosion(w, sideName(stem, m.red), look, opposingBar(w, m), opposing);
+  blast.setParent(&holder, true);
+  return blast;
+}
+
+RadialForceField& addKnockBack(World& w, const WeaponMount& m, GameObject& holder, int steps,
+                               bool ownBody) {
+  GameObject& push = w.create("KnockBack", &holder);
+  push.setActive(false);
+  push.setLayer(weaponLayer(m.red));
+  if (ownBody) push.add<Rigidbody>().setBodyType(BodyType::Kinematic);
+  auto& field = push.add<RadialForceField>();
+  field.setMask(1u << (m.red ? kBlueBodyLayer : kRedBodyLayer));
+  push.add<CircleCollider>().setTrigger(true);
+  push.add<DestroyInTime>().timeToDesactive = steps;
+  return field;
 }
 
 namespace {

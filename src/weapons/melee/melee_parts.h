@@ -49,6 +49,17 @@ GameObject* fighterPart(const WeaponMount& m, const char* blue, const char* red)
 GameObject& secondObject(World& w, const WeaponMount& m, GameObject* parent,
                          const std::string& name);
 
+// The shared blast of a weapon's power, against the mount's opponent,
+// kept hidden under `holder` until the weapon is chosen.
+GameObject& addBlast(World& w, const WeaponMount& m, GameObject& holder, const char* stem);
+
+// A brief radial knock-back on the opponent's body parts: a hidden
+// object under `holder` with a trigger circle, shown for `steps` steps.
+// With `ownBody` it moves on its own; without, its circle rides on the
+// holder's body.
+RadialForceField& addKnockBack(World& w, const WeaponMount& m, GameObject& holder, int steps,
+                               bool ownBody);
+
 // A thrown object waits hidden under its weapon, so that it goes with
 // the weapon when nobody chooses it; the chosen weapon lets it go to the
 // scene root at creation, where it flies on its own.

@@ -5,33 +5,6 @@
 
 namespace fm {
 
-void SCi::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("Montagne", Montagne);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
-  f.add("Bras", Bras);
-  f.add("AutreBras", AutreBras);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
-  f.add("symboleUlt", symboleUlt);
-  f.add("isBlue", isBlue);
-  describeAudio(f);
-  describeManagers(f);
-  f.add("ReculLance", ReculLance);
-  f.add("StopContinue", StopContinue);
-  f.add("Corps", Corps);
-}
-
 void SCi::onFixedStep() {
   CooldownWeapon::onFixedStep();
   if (Cooldown == kShrinkAt && stretched_) {
@@ -68,10 +41,6 @@ void SCi::stretch(float factor) {
     }
   };
   Walk{factor}(object());
-}
-
-void SCi::paintCue(Color c) {
-  if (Sprite* s = symboleUlt.get()) s->color = c;
 }
 
 }  // namespace fm

@@ -4,7 +4,6 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "weapons/explosion.h"
 #include "weapons/melee/yoyo.h"
 
 namespace fm {
@@ -82,23 +81,11 @@ void buildYoyo(World& w, const WeaponMount& m) {
     flash.add<DestroyInTime>().timeToDesactive = kFlashSteps;
   }
   flash.setActive(false);
-  GameObject& push = child(w, flash, "KnockBack");
-  auto& field = push.add<RadialForceField>();
-  field.setMask(1u << (red ? 8 : 11));
-  auto& area = push.add<CircleCollider>();
-  area.setTrigger(true);
-  push.add<DestroyInTime>().timeToDesactive = kKnockBackSteps;
+  auto& field = melee_parts::addKnockBack(w, m, flash, kKnockBackSteps, /*ownBody=*/false);
+  auto& area = *field.object().get<CircleCollider>();
 
   // The blast, kept under the yo-yo until the weapon is chosen.
-  ExplosionLook look;
-  look.red = red;
-  look.damage = 0.1f;
-  look.lifetime = 20;
-  Ref<Rigidbody> opposing;
-  if (GameObject* ob = opposingBody(w, m).get()) opposing = ob->get<Rigidbody>();
-  GameObject& blast = weapon_effects::buildExplosion(w, sideName("ExplosionYoyo", red), look,
-                                                     opposingBar(w, m), opposing);
-  blast.setParent(&o, true);
+  GameObject& blast = melee_parts::addBlast(w, m, o, "ExplosionYoyo");
 
   melee_parts::addHit(w, o, m, kHit);
 
