@@ -1,10 +1,17 @@
 #include "weapons/catalog.h"
 
+#include "weapons/melee/boot_rig.h"
+#include "weapons/melee/bouclier_rig.h"
 #include "weapons/melee/gauntlet_rig.h"
+#include "weapons/melee/ice_cream_rig.h"
 #include "weapons/melee/infinity_gauntlet_rig.h"
 #include "weapons/melee/iron_hand_rig.h"
+#include "weapons/melee/lance_rig.h"
+#include "weapons/melee/lancier_rig.h"
 #include "weapons/melee/lightsab_rig.h"
+#include "weapons/melee/sci_rig.h"
 #include "weapons/melee/sword_rig.h"
+#include "weapons/melee/yoyo_rig.h"
 
 namespace fm::weapon_catalog {
 
@@ -18,25 +25,25 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", nullptr},
     {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
-    {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},
+    {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", &buildYoyo},
     {7, "弓", false, {"Arc1", nullptr}, "Arc", nullptr},
     {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", nullptr},
     {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", &buildBoxingGloves},
-    {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", nullptr},
-    {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", nullptr},
+    {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", &buildIceCream},
+    {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", &buildBoot},
     {12, "匕首", false, {"Knife1", nullptr}, "Knife", nullptr},
     {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", nullptr},
     {14, "武士刀", false, {"Katana1", nullptr}, "katana", nullptr},
     {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", nullptr},
     {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", nullptr},
     {17, "镰刀", false, {"Faux1", nullptr}, "Faux", nullptr},
-    {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", nullptr},
+    {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", &buildSci},
     {19, "斧头", false, {"Hache1", nullptr}, "Hache", nullptr},
-    {20, "长矛", false, {"Lance1", nullptr}, "Lance", nullptr},
+    {20, "长矛", false, {"Lance1", nullptr}, "Lance", &buildLance},
     {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
-    {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", nullptr},
+    {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", &buildBouclier},
     {23, "无限手套", true, {"Gauntlet1", nullptr}, "InfinityGauntlet", &buildInfinityGauntlet},
-    {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", nullptr},
+    {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", &buildLancier},
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", &buildLightsaber},
     {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
     {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", nullptr},
