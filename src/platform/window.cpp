@@ -141,6 +141,7 @@ bool Window::pumpEvents(Input& input) {
       case SDL_KEYDOWN:
         if (ev.key.keysym.scancode == SDL_SCANCODE_F11 && !ev.key.repeat)
           setFullscreen(!fullscreen_);
+        if (ev.key.keysym.scancode == SDL_SCANCODE_F12 && !ev.key.repeat) screenshotKey_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;

@@ -57,8 +57,14 @@ class Window {
   // asked to quit (window closed). The mouse is finger 0 (held left
   // button); fingers get ids from 1. WASD holds the left stick and the
   // arrow keys the right one, at the joystick's full reach. F11 toggles
-  // fullscreen.
+  // fullscreen; F12 asks for a screenshot (takeScreenshotKey).
   bool pumpEvents(Input& input);
+  // Whether F12 was pressed since the last call.
+  bool takeScreenshotKey() {
+    const bool k = screenshotKey_;
+    screenshotKey_ = false;
+    return k;
+  }
   const FrameInput& lastInput() const { return last_; }
   // Called at the end of every pump with what was written.
   std::function<void(const FrameInput&)> onInput;
@@ -90,6 +96,7 @@ class Window {
   std::unique_ptr<WindowRenderer> renderer_;
   bool videoStarted_ = false;
   bool fullscreen_ = false;
+  bool screenshotKey_ = false;
   std::string error_;
   std::vector<Contact> contacts_;
   FrameInput last_;
