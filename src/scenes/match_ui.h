@@ -65,13 +65,18 @@ endgame& attachEndgame(GameObject& zone, bool bomb = false);
 // The menu scene's bridge object "AdMander".
 GameObject& buildAdMander(World& w, bool cheating = false, GameObject* parent = nullptr);
 
-// Keeps an overlay child at a fixed distance from the left (side -1) or
-// right (side 1) screen edge, whatever the screen's shape.
-class EdgeAnchor : public Component {
-  FM_COMPONENT(EdgeAnchor)
+// Lays a health bar out in the top band of the safe area, between the
+// corner buttons (home, sound, pause) and the series score in the
+// middle: the bar keeps its design size where there is room and shrinks
+// evenly where there is not (4:3 tablets).
+class HudBarFit : public Component {
+  FM_COMPONENT(HudBarFit)
  public:
-  int side = -1;
-  float inset = 0.0f;  // overlay units from the edge to the object's origin
+  int side = -1;                 // -1 the blue bar on the left, 1 the red one
+  float width = 428.0f;          // the bar with its frame, design pixels
+  float cornerClear = 90.0f;     // from the safe edge: the corner buttons
+  float centreClear = 118.0f;    // from the middle: the series score
+  float top = 30.0f;             // from the safe top to the bar's middle
 
   void place();
   void describe(Fields& f) override;
