@@ -405,7 +405,8 @@ MatchUi buildMatchUi(World& w, const MatchUiOptions& options) {
   ui.no = Ref<BoxCollider>(no.get<BoxCollider>());
   // The series score reads on every sky, white clouds included.
   for (const char* name : {"ScoreGauche", "Tiret", "ScoreDroite"})
-    if (GameObject* o = w.findIncludingHidden(name); o && o->get<TextLabel>() && !o->get<ui::TextOutline>())
+    if (GameObject* o = w.findIncludingHidden(name);
+        o && o->get<TextLabel>() && !o->get<ui::TextOutline>())
       ui::outline(w, *o, 3.0f);
   if (options.showRatingPrompt) {
     // The prompt asks before the fight: the sticks return when it closes.

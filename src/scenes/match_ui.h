@@ -72,11 +72,11 @@ GameObject& buildAdMander(World& w, bool cheating = false, GameObject* parent = 
 class HudBarFit : public Component {
   FM_COMPONENT(HudBarFit)
  public:
-  int side = -1;                 // -1 the blue bar on the left, 1 the red one
-  float width = 428.0f;          // the bar with its frame, design pixels
-  float cornerClear = 90.0f;     // from the safe edge: the corner buttons
-  float centreClear = 118.0f;    // from the middle: the series score
-  float top = 30.0f;             // from the safe top to the bar's middle
+  int side = -1;               // -1 the blue bar on the left, 1 the red one
+  float width = 428.0f;        // the bar with its frame, design pixels
+  float cornerClear = 90.0f;   // from the safe edge: the corner buttons
+  float centreClear = 118.0f;  // from the middle: the series score
+  float top = 30.0f;           // from the safe top to the bar's middle
 
   void place();
   void describe(Fields& f) override;

@@ -7,6 +7,10 @@
 
 #include "match/end_panels.h"
 #include "match/game_begin.h"
+#include "menu/menu_markers.h"
+#include "menu/menu_screen.h"
+#include "menu/menu_tables.h"
+#include "menu/sound.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -15,10 +19,6 @@
 #include "scenes/skin_art.h"
 #include "scenes/ui_kit.h"
 #include "settings/game_manager.h"
-#include "menu/menu_markers.h"
-#include "menu/menu_screen.h"
-#include "menu/menu_tables.h"
-#include "menu/sound.h"
 
 namespace fm {
 
@@ -956,6 +956,9 @@ GameObject& buildSettingsPanel(World& w, GameObject& root) {
   off.setActive(false);
   dropDown.DisAble = ObjectRef(on);
   dropDown.OnAble = ObjectRef(off);
+  // The switch and the overlay's speaker show the one setting; the
+  // follower sits on the menu's root, which stays shown.
+  root.add<SoundPictures>().soundSwitch = Ref<DropDownSound>(&dropDown);
 
   GameObject& policy = pillButton(w, card, "Politique", "隐私政策", {0, -40}, {260, 52}, kPlate, 24,
                                   kSettingsOrder + 5);

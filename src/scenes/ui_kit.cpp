@@ -4,10 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "match/end_panels.h"
 #include "platform/fields.h"
 #include "platform/services.h"
-
-#include "match/end_panels.h"
 
 namespace fm::ui {
 
