@@ -72,6 +72,7 @@ bool Window::open(const std::string& title, int width, int height) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
+  pads_ = std::make_unique<Gamepads>();
   renderer_ = std::make_unique<WindowRenderer>(*this);
   if (!renderer_->ok()) {
     error_ = renderer_->error();
@@ -84,6 +85,7 @@ bool Window::open(const std::string& title, int width, int height) {
 
 void Window::close() {
   renderer_.reset();
+  pads_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -219,6 +221,13 @@ bool Window::pumpEvents(Input& input) {
                                   keys[SDL_SCANCODE_D]);
   last_.sticks[1] = stickFromKeys(keys[SDL_SCANCODE_UP], keys[SDL_SCANCODE_LEFT],
                                   keys[SDL_SCANCODE_DOWN], keys[SDL_SCANCODE_RIGHT]);
+  if (pads_) {
+    pads_->refresh();
+    std::optional<Vec2> padSticks[2];
+    sticksFromPads(pads_->sticks(), padSticks);
+    for (int side = 0; side < 2; ++side)
+      if (!last_.sticks[side]) last_.sticks[side] = padSticks[side];
+  }
   last_.screenSize = sz;
 
   input.setTouches(last_.touches);

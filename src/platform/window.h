@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepads.h"
 #include "platform/render.h"
 #include "platform/services.h"
 
@@ -56,7 +57,9 @@ class Window {
   // size and keyboard sticks into `input`. Returns false when the user
   // asked to quit (window closed). The mouse is finger 0 (held left
   // button); fingers get ids from 1. WASD holds the left stick and the
-  // arrow keys the right one, at the joystick's full reach. F11 toggles
+  // arrow keys the right one, at the joystick's full reach; a side whose
+  // keys are not held takes the game pads' stick (platform/gamepads.h),
+  // pads being connected and disconnected at any time. F11 toggles
   // fullscreen; F12 asks for a screenshot (takeScreenshotKey).
   bool pumpEvents(Input& input);
   // Whether F12 was pressed since the last call.
@@ -74,6 +77,7 @@ class Window {
   // Window size in the units of touch positions.
   Vec2 size() const;
   WindowRenderer* renderer() const { return renderer_.get(); }
+  int padCount() const { return pads_ ? pads_->count() : 0; }
   SDL_Window* handle() const { return window_; }
 
   // The stick a set of held direction keys gives (nullopt when none is
@@ -99,6 +103,7 @@ class Window {
   bool screenshotKey_ = false;
   std::string error_;
   std::vector<Contact> contacts_;
+  std::unique_ptr<Gamepads> pads_;
   FrameInput last_;
 };
 
