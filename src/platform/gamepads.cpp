@@ -66,8 +66,8 @@ void Gamepads::refresh() {
   for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i) {
     if (!SDL_IsGameController(i)) continue;
     const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
-    const bool open = std::any_of(pads_.begin(), pads_.end(),
-                                  [id](const Pad& p) { return p.instance == id; });
+    const bool open =
+        std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.instance == id; });
     if (open) continue;
     if (SDL_GameController* c = SDL_GameControllerOpen(i)) pads_.push_back({c, id});
   }
@@ -75,8 +75,9 @@ void Gamepads::refresh() {
   for (const Pad& p : pads_) {
     auto* c = static_cast<SDL_GameController*>(p.controller);
     // SDL's y points down; the joysticks' up.
-    sticks_.push_back({{axis(c, SDL_CONTROLLER_AXIS_LEFTX), -axis(c, SDL_CONTROLLER_AXIS_LEFTY)},
-                       {axis(c, SDL_CONTROLLER_AXIS_RIGHTX), -axis(c, SDL_CONTROLLER_AXIS_RIGHTY)}});
+    sticks_.push_back(
+        {{axis(c, SDL_CONTROLLER_AXIS_LEFTX), -axis(c, SDL_CONTROLLER_AXIS_LEFTY)},
+         {axis(c, SDL_CONTROLLER_AXIS_RIGHTX), -axis(c, SDL_CONTROLLER_AXIS_RIGHTY)}});
   }
 }
 

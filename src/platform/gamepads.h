@@ -39,8 +39,8 @@ class Gamepads {
   const std::vector<PadSticks>& sticks() const { return sticks_; }
 
   // A pad made of software (tests; SDL's virtual controllers) while a
-  // Gamepads is alive: returns its handle, or -1. Axes as SDL numbers them: 0/1 the left stick's x/y
-  // (y down), 2/3 the right stick's.
+  // Gamepads is alive: returns its handle, or -1. Axes as SDL numbers them: 0/1 the left stick's
+  // x/y (y down), 2/3 the right stick's.
   static int attachVirtualPad();
   static void setVirtualAxis(int pad, int axis, float value);
   static void detachVirtualPad(int pad);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/ad_mander.h"
+#include "platform/app_services.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
 #include "platform/services.h"
@@ -178,6 +179,46 @@ void HudBarFit::place() {
   const Vec3 at = object().localPosition();
   object().setLocalPosition({(side < 0 ? -middle : middle) * u, y * u, at.z});
   object().setLocalScale({scale, scale, 1.0f});
+}
+
+bool ControlsCard::firstMatchShown = false;
+
+std::vector<std::string> ControlsCard::lines(bool twoPlayers, bool leftHanded) {
+  std::vector<std::string> out;
+  // The keyboard's sticks: WASD the left one, the arrows the right one;
+  // one player steers with the right stick unless left-handed.
+  if (twoPlayers)
+    out.push_back("蓝方：W A S D　　红方：方向键");
+  else
+    out.push_back(leftHanded ? "移动和挥动武器：W A S D" : "移动和挥动武器：方向键");
+  out.push_back("按住上：蓄力跳跃");
+  out.push_back("按住下：举起护盾");
+  out.push_back("推动后松开：释放武器技能");
+  out.push_back("手柄：1 号手柄的左摇杆控制左侧，");
+  out.push_back("2 号的左摇杆控制右侧（仅一个手柄时用它的两个摇杆）");
+  return out;
+}
+
+void ControlsCard::describe(Fields& f) { f.add("timeScaleBefore", timeScaleBefore); }
+
+void ControlsCard::onShow() {
+  timeScaleBefore = world().time().timeScale;
+  world().time().timeScale = 0.0f;
+}
+
+void ControlsCard::onHide() { world().time().timeScale = timeScaleBefore; }
+
+void ControlsCardOpener::describe(Fields& f) {
+  f.add("card", card);
+  f.add("steps", steps);
+  f.add("openAt", openAt);
+}
+
+void ControlsCardOpener::onFixedStep() {
+  // Counted when it opens: the start button loads the fight scene twice.
+  if (++steps != openAt || ControlsCard::firstMatchShown) return;
+  ControlsCard::firstMatchShown = true;
+  if (GameObject* c = card.get()) c->setActive(true);
 }
 
 void FadeWithPlate::describe(Fields& f) { f.add("plate", plate); }
@@ -375,18 +416,48 @@ MatchUi buildMatchUi(World& w, const MatchUiOptions& options) {
   tapArea(pauseButton, {64, 64});
   GameObject& pausePanel = node(w, pauseRoot, "PausePanel", {0, 0}, 0.0f);
   shade(w, pausePanel, "Shade", 0.55f, kPauseOrder);
-  GameObject& pauseCard = card(w, pausePanel, "Card", {480, 330}, kPauseOrder + 1);
-  label(w, pauseCard, "Title", "已暂停", {0, 104}, 52, kInk, kPauseOrder + 3);
+  // A desktop steers with keys and pads: its pause panel offers the card
+  // that tells them.
+  AppServices* app = w.services().app.get();
+  const bool keys = app && app->hasKeys();
+  GameObject& pauseCard =
+      card(w, pausePanel, "Card", {480, keys ? 430.0f : 330.0f}, kPauseOrder + 1);
+  const float lift = keys ? 50.0f : 0.0f;
+  label(w, pauseCard, "Title", "已暂停", {0, 104 + lift}, 52, kInk, kPauseOrder + 3);
   GameObject& cont =
-      button(w, pauseCard, "Continue", "继续", {0, 8}, {280, 76}, kGreen, kPauseOrder + 3);
-  GameObject& pauseMenu =
-      button(w, pauseCard, "PauseMenu", "主菜单", {0, -92}, {280, 76}, kGrey, kPauseOrder + 3);
+      button(w, pauseCard, "Continue", "继续", {0, 8 + lift}, {280, 76}, kGreen, kPauseOrder + 3);
+  GameObject& pauseMenu = button(w, pauseCard, "PauseMenu", "主菜单", {0, -92 + lift}, {280, 76},
+                                 kGrey, kPauseOrder + 3);
   bind(pauseButton, panel, "Pause", &pausePanel, &pauseButton);
   bind(cont, panel, "Continue", &pauseButton, &pausePanel);
   bind(pauseMenu, panel, "MainMenu");
   pausePanel.setActive(false);
   ui.pauseButton = ObjectRef(pauseButton);
   ui.pausePanel = ObjectRef(pausePanel);
+
+  if (keys) {
+    // The controls card, over everything; on its own at the first match.
+    GameObject& cardRoot = node(w, root, "ControlsCard", {0, 0}, kPauseZ - 10.0f);
+    cardRoot.setActive(false);
+    cardRoot.add<ControlsCard>();
+    shade(w, cardRoot, "Shade", 0.6f, kPauseOrder + 10);
+    GameObject& sheet = card(w, cardRoot, "Card", {660, 470}, kPauseOrder + 11);
+    label(w, sheet, "Title", "操作说明", {0, 190}, 40, kInk, kPauseOrder + 13);
+    const bool twoPlayers = gm && !gm->OnePlayer;
+    const std::vector<std::string> lines = ControlsCard::lines(twoPlayers, gm && gm->LeftUser);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      label(w, sheet, "Ligne " + std::to_string(i), lines[i], {0, 130 - 44 * static_cast<float>(i)},
+            i == 0 ? 28.0f : 24.0f, i < 4 ? kInk : kDimInk, kPauseOrder + 13);
+    GameObject& ok =
+        button(w, sheet, "Compris", "知道了", {0, -180}, {220, 70}, kGreen, kPauseOrder + 13);
+    bind(ok, panel, "", nullptr, &cardRoot);
+    GameObject& open = button(w, pauseCard, "Controls", "操作说明", {0, -178 + lift}, {280, 66},
+                              kGrey, kPauseOrder + 3);
+    bind(open, panel, "", &cardRoot);
+    ui.controlsCard = ObjectRef(cardRoot);
+    ui.controlsButton = ObjectRef(open);
+    if (!ControlsCard::firstMatchShown) root.add<ControlsCardOpener>().card = ObjectRef(cardRoot);
+  }
 
   // Rating prompt.
   GameObject& rate = node(w, root, "Rate", {0, 20}, kRatingZ);
