@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fm {
 
@@ -30,6 +31,12 @@ WindowRenderer::WindowRenderer(Window& window) {
 }
 
 WindowRenderer::~WindowRenderer() { detach(); }
+
+void WindowRenderer::setViewport(int x, int y, int w, int h) {
+  if (!sdl()) return;
+  const SDL_Rect r{x, y, w, h};
+  SDL_RenderSetViewport(sdl(), w > 0 && h > 0 ? &r : nullptr);
+}
 
 void WindowRenderer::present() {
   if (sdl()) SDL_RenderPresent(sdl());
@@ -97,6 +104,12 @@ Vec2 Window::size() const {
   int w = 0, h = 0;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Window::Box Window::gameBox(Vec2 window) {
+  if (!(window.y > window.x) || window.x <= 0.0f) return {{0, 0}, window};
+  const float h = std::round(window.x * 9.0f / 16.0f);
+  return {{0, std::round((window.y - h) * 0.5f)}, {window.x, h}};
 }
 
 void Window::setFullscreen(bool on) {
@@ -199,6 +212,20 @@ bool Window::pumpEvents(Input& input) {
     }
   }
 
+  // The game sees its box only: touches relative to it, its size as the
+  // screen's, and the renderer draws into it.
+  const Box box = gameBox(sz);
+  if (renderer_) {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &pw, &ph);
+    const float k = sz.x > 0.0f ? static_cast<float>(pw) / sz.x : 1.0f;
+    if (box.size.x == sz.x && box.size.y == sz.y)
+      renderer_->setViewport(0, 0, 0, 0);
+    else
+      renderer_->setViewport(static_cast<int>(box.origin.x * k), static_cast<int>(box.origin.y * k),
+                             static_cast<int>(box.size.x * k), static_cast<int>(box.size.y * k));
+  }
+
   // A contact that began and ended within one frame is reported as
   // Began now and Ended on the next pump, so a quick click is not lost.
   last_.touches.clear();
@@ -207,7 +234,7 @@ bool Window::pumpEvents(Input& input) {
                        : c.up    ? TouchPhase::Ended
                        : c.moved ? TouchPhase::Moved
                                  : TouchPhase::Stationary;
-    last_.touches.push_back({c.id, c.position, phase});
+    last_.touches.push_back({c.id, c.position - box.origin, phase});
     if (phase == TouchPhase::Ended) c.id = -1;  // reported: drop below
     c.fresh = false;
     c.moved = false;
@@ -228,10 +255,10 @@ bool Window::pumpEvents(Input& input) {
     for (int side = 0; side < 2; ++side)
       if (!last_.sticks[side]) last_.sticks[side] = padSticks[side];
   }
-  last_.screenSize = sz;
+  last_.screenSize = box.size;
 
   input.setTouches(last_.touches);
-  if (sz.x >= 1 && sz.y >= 1) input.setScreenSize(sz);
+  if (box.size.x >= 1 && box.size.y >= 1) input.setScreenSize(box.size);
   input.forceStick(0, last_.sticks[0]);
   input.forceStick(1, last_.sticks[1]);
   if (onInput) onInput(last_);

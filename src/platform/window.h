@@ -24,6 +24,8 @@ class WindowRenderer : public Renderer {
  public:
   explicit WindowRenderer(Window& window);
   ~WindowRenderer() override;
+  // Draws into this part of the output only (pixels; empty: all of it).
+  void setViewport(int x, int y, int w, int h);
   // Draws the last drawn world again without presenting and saves it
   // (that world must still be alive).
   bool screenshot(const std::string& pngPath) override;
@@ -76,6 +78,14 @@ class Window {
   bool fullscreen() const { return fullscreen_; }
   // Window size in the units of touch positions.
   Vec2 size() const;
+  // The part of the window the game uses, in the same units: all of it
+  // in landscape; in a portrait window a 16:9 band across its middle (the
+  // game is laid out for landscape phones), letterboxed.
+  struct Box {
+    Vec2 origin;
+    Vec2 size;
+  };
+  static Box gameBox(Vec2 window);
   WindowRenderer* renderer() const { return renderer_.get(); }
   int padCount() const { return pads_ ? pads_->count() : 0; }
   SDL_Window* handle() const { return window_; }
