@@ -169,6 +169,18 @@ TEST_P(ScreenShapes, MatchScreensKeepEveryControlOnScreenAndApart) {
     Game g(screen, "tap #Player2\nstep 30\ntap Coeur2\nstep 2\ntap Go\nstep 80");
     ASSERT_EQ(g.world().sceneIndex(), 1);
     g.check("the duel's interface", 3);
+    // Full screen and back (F11) leaves the layout of this shape, not the
+    // other's.
+    std::vector<Control> before = shownControls(g.world());
+    g.run("screen 720 1280\nstep 2\nscreen 1680 720\nstep 2\nscreen " +
+          std::to_string(int(screen.x)) + " " + std::to_string(int(screen.y)) + "\nstep 2");
+    std::vector<Control> after = shownControls(g.world());
+    ASSERT_EQ(before.size(), after.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      EXPECT_NEAR(before[i].lo.x, after[i].lo.x, 0.5f) << before[i].name;
+      EXPECT_NEAR(before[i].lo.y, after[i].lo.y, 0.5f) << before[i].name;
+      EXPECT_NEAR(before[i].hi.x, after[i].hi.x, 0.5f) << before[i].name;
+    }
     g.run("tap Pause\nstep 2");
     ASSERT_TRUE(g.find("PausePanel")->activeInHierarchy());
     g.check("the pause panel", 2);
