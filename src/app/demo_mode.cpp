@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/flag_values.h"
+#include "app/screenshot_request.h"
 #include "fighter/player_direction.h"
 #include "match/barre.h"
 #include "match/endgame.h"
@@ -177,6 +178,7 @@ bool fellOut(GameObject* root, const std::vector<Collider*>& zones) {
 
 struct MatchStart {
   std::int64_t step = 0;
+  std::optional<std::uint64_t> seed;
   int gauche = 0;
   int droite = 0;
 };
@@ -298,9 +300,10 @@ void registerDemoScenes(World& world, const DemoOptions& options) {
   });
 }
 
-void startDemoMatch(World& world, const DemoOptions& o) {
+void startDemoMatch(World& world, const DemoOptions& o, std::optional<std::uint64_t> seed) {
   GameManager* gm = GameManager::find(world);
   if (!gm) return;
+  if (seed) world.services().random.setSeed(*seed);
   gm->OnePlayer = true;
   gm->Survival = false;
   gm->TwoPlayerSurvival = false;
@@ -318,6 +321,7 @@ void startDemoMatch(World& world, const DemoOptions& o) {
   in.forceStick(1, std::nullopt);
   world.loadSceneNow(kFightSceneIndex);
   MatchStart& s = matchStart();
+  s.seed = seed;
   s.step = world.time().stepCount;
   s.gauche = gm->GaucheVictory;
   s.droite = gm->DroiteVictory;
@@ -326,7 +330,7 @@ void startDemoMatch(World& world, const DemoOptions& o) {
 std::optional<DemoResult> demoMatchOver(World& world, const DemoOptions& o) {
   const MatchStart& s = matchStart();
   DemoResult r;
-  r.seed = world.services().random.seed();
+  r.seed = s.seed.value_or(world.services().random.seed());
   r.steps = world.time().stepCount - s.step;
   auto done = [&](const char* winner, DemoEnding e) {
     r.winner = winner;
@@ -364,21 +368,51 @@ DemoResult playDemoMatch(const DemoOptions& options, std::uint64_t seed) {
   world.services().random.setSeed(seed);
   registerDemoScenes(world, options);
   world.loadSceneNow(kMenuSceneIndex);
-  startDemoMatch(world, options);
+  startDemoMatch(world, options, seed);
   // Enough frames for the time limit even if game time stops for a while.
   const auto cap =
       static_cast<std::int64_t>(options.matchSeconds / world.time().fixedStep) * 2 + 100;
   for (std::int64_t i = 0; i < cap; ++i) {
     world.stepFrame();
-    if (auto r = demoMatchOver(world, options)) {
-      r->seed = seed;
-      return *r;
-    }
+    if (auto r = demoMatchOver(world, options)) return *r;
   }
   DemoResult r;
   r.seed = seed;
   r.steps = world.time().stepCount - matchStart().step;
   return r;
+}
+
+DemoSeries::DemoSeries(DemoOptions options, std::uint64_t first)
+    : options_(std::move(options)), first_(first), world_(std::make_unique<World>()) {}
+
+void DemoSeries::next() {
+  if (match_ > 0) {
+    Services& old = world_->services();
+    std::unique_ptr<Prefs> prefs = std::move(old.prefs);
+    std::unique_ptr<AudioBackend> audio = std::move(old.audio);
+    std::unique_ptr<AppServices> app = std::move(old.app);
+    std::unique_ptr<HostBridge> host = std::move(old.host);
+    Renderer* renderer = old.renderer;
+    const bool echo = old.log.echoToStderr;
+    const Vec2 screen = old.input.screenSize();
+    // The settings object is one per process: the old world ends first.
+    world_.reset();
+    world_ = std::make_unique<World>();
+    Services& s = world_->services();
+    s.prefs = std::move(prefs);
+    s.audio = std::move(audio);
+    s.app = std::move(app);
+    s.host = std::move(host);
+    s.renderer = renderer;
+    s.log.echoToStderr = echo;
+    s.input.setScreenSize(screen);
+  }
+  ++match_;
+  World& w = *world_;
+  w.services().random.setSeed(seed());
+  registerDemoScenes(w, options_);
+  w.loadSceneNow(kMenuSceneIndex);
+  startDemoMatch(w, options_, seed());
 }
 
 int runDemoHeadless(const DemoOptions& options, std::ostream& out) {
@@ -406,32 +440,34 @@ int runDemoWindow(const DemoOptions& options) {
               << "); run the demo with --headless\n";
     return 1;
   }
-  World world;
-  Services& s = world.services();
-  s.log.echoToStderr = env("FRAYMARK_LOG") == "1";
   const std::uint64_t seed = options.seed.value_or(clockSeed());
-  s.random.setSeed(seed);
-  s.prefs = std::make_unique<Prefs>(Prefs::defaultPath());
-  auto app = std::make_unique<DesktopApp>();
-  DesktopApp* desktop = app.get();
-  s.app = std::move(app);
-  s.audio = std::make_unique<SdlAudio>([&s](const std::string& line) { s.log.write(line); });
-  s.renderer = window.renderer();
-  s.input.setScreenSize(window.size());
-  s.log.write("demo seed " + std::to_string(seed));
-
-  registerDemoScenes(world, options);
-  world.loadSceneNow(kMenuSceneIndex);
-  startDemoMatch(world, options);
+  DemoSeries series(options, seed);
+  {
+    Services& s = series.world().services();
+    s.log.echoToStderr = env("FRAYMARK_LOG") == "1";
+    s.prefs = std::make_unique<Prefs>(Prefs::defaultPath());
+    s.app = std::make_unique<DesktopApp>();
+    s.audio = std::make_unique<SdlAudio>(
+        [&series](const std::string& line) { series.world().services().log.write(line); });
+    s.renderer = window.renderer();
+    s.input.setScreenSize(window.size());
+    s.log.write("demo seed " + std::to_string(seed));
+  }
+  ScreenshotRequests shots;
+  series.next();
 
   using Clock = std::chrono::steady_clock;
   constexpr float kMaxFrame = 0.1f;
   constexpr float kPauseBetween = 2.0f;  // real seconds to see how it ended
   constexpr auto kMinFrame = std::chrono::microseconds(1000000 / 240);
   auto last = Clock::now();
-  int match = 1;
   float pause = -1.0f;
-  while (window.pumpEvents(s.input) && !desktop->quitRequested()) {
+  while (true) {
+    World& world = series.world();
+    Services& s = world.services();
+    if (!window.pumpEvents(s.input)) break;
+    if (auto* desktop = dynamic_cast<DesktopApp*>(s.app.get()); desktop && desktop->quitRequested())
+      break;
     auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -440,17 +476,18 @@ int runDemoWindow(const DemoOptions& options) {
     world.frame(dt);
     if (pause < 0.0f) {
       if (auto r = demoMatchOver(world, options)) {
-        const std::string line = formatDemoResult(match, *r);
+        const std::string line = formatDemoResult(series.match(), *r);
         s.log.write(line);
         std::cout << line << std::endl;
         pause = kPauseBetween;
       }
-    } else if ((pause -= dt) <= 0.0f) {
-      pause = -1.0f;
-      ++match;
-      startDemoMatch(world, options);
     }
     if (WindowRenderer* r = window.renderer()) r->draw(world);
+    shots.serve(window, s.log);
+    if (pause >= 0.0f && (pause -= dt) <= 0.0f) {
+      pause = -1.0f;
+      series.next();  // after the frame: the old world is gone from here on
+    }
     auto spent = Clock::now() - now;
     if (spent < kMinFrame) std::this_thread::sleep_for(kMinFrame - spent);
   }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,11 +63,37 @@ std::string formatDemoResult(int match, const DemoResult& r);
 // hold yet (the weapons, the body-part skins) are added to it, each only
 // when missing.
 void registerDemoScenes(World& world, const DemoOptions& options);
-// Writes the options into the settings and loads the fight scene.
-void startDemoMatch(World& world, const DemoOptions& options);
+// Writes the options into the settings and loads the fight scene. With
+// a seed the game's random generator restarts from it first, so the
+// match plays as it would alone in a fresh run with that seed; the
+// result then reports it.
+void startDemoMatch(World& world, const DemoOptions& options,
+                    std::optional<std::uint64_t> seed = std::nullopt);
 // How the current match stands: set once a side has fallen out, been
 // knocked out by health or the time is up.
 std::optional<DemoResult> demoMatchOver(World& world, const DemoOptions& options);
+
+// The matches of a run one after another, each in a fresh world that
+// takes over the services of the last one (audio, preferences, the
+// application, the renderer), so every match plays as it would alone
+// from its seed: match k starts from first + k - 1.
+class DemoSeries {
+ public:
+  DemoSeries(DemoOptions options, std::uint64_t first);
+  // The world of the current match; before the first next() an empty one
+  // whose services the caller wires.
+  World& world() { return *world_; }
+  int match() const { return match_; }
+  std::uint64_t seed() const { return first_ + static_cast<std::uint64_t>(match_ - 1); }
+  // Starts the next match (the first on the first call).
+  void next();
+
+ private:
+  DemoOptions options_;
+  std::uint64_t first_;
+  int match_ = 0;
+  std::unique_ptr<World> world_;
+};
 
 // One headless match in a fresh world.
 DemoResult playDemoMatch(const DemoOptions& options, std::uint64_t seed);

@@ -2,7 +2,6 @@
 // game drawn and presented every frame.
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/quick_start.h"
+#include "app/screenshot_request.h"
 #include "host/stand_in_host.h"
 #include "platform/app_services.h"
 #include "platform/audio.h"
@@ -24,10 +24,6 @@
 namespace fm {
 
 namespace {
-
-// SIGUSR1 asks for a screenshot (tests drive the window from outside).
-volatile std::sig_atomic_t screenshotRequested = 0;
-extern "C" void onScreenshotSignal(int) { screenshotRequested = 1; }
 
 constexpr float kMaxFrameDelta = 0.1f;
 constexpr auto kMinFrameTime = std::chrono::microseconds(1000000 / 240);
@@ -113,11 +109,7 @@ int runWindow(const AppOptions& options) {
   s.renderer = window.renderer();
   s.input.setScreenSize(window.size());
 
-  const std::string shotPath = [] {
-    std::string p = envString("FRAYMARK_SCREENSHOT");
-    return p.empty() ? std::string("fraymark-screenshot.png") : p;
-  }();
-  std::signal(SIGUSR1, onScreenshotSignal);
+  ScreenshotRequests shots;
 
   std::unique_ptr<ScriptRecorder> recorder;
   if (recordFile.is_open()) {
@@ -165,16 +157,8 @@ int runWindow(const AppOptions& options) {
       recorder->frame(rf);
     }
 
-    if (WindowRenderer* r = window.renderer()) {
-      r->draw(world);
-      if (screenshotRequested) {
-        screenshotRequested = 0;
-        if (r->screenshot(shotPath))
-          s.log.write("screenshot saved: " + shotPath);
-        else
-          s.log.write("screenshot failed: " + r->error());
-      }
-    }
+    if (WindowRenderer* r = window.renderer()) r->draw(world);
+    shots.serve(window, s.log);
     if (desktop->quitRequested()) break;
 
     // Without vsync (a virtual display) the loop would spin.
@@ -186,7 +170,6 @@ int runWindow(const AppOptions& options) {
     recorder->finish();
     s.log.write("recording saved: " + options.record);
   }
-  std::signal(SIGUSR1, SIG_DFL);
   // The host outlives nothing it points at: it forgets the world first.
   forgetWorld();
   // `world` is destroyed before `window`: the scene never outlives the

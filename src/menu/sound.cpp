@@ -72,4 +72,20 @@ void DropDownSound::SetSound(int value) {
   if (AdMander* bridge = AdMander::Instance.get()) bridge->BtnClick("SetSound");
 }
 
+void SoundPictures::describe(Fields& f) { f.add("soundSwitch", soundSwitch); }
+
+void SoundPictures::apply() {
+  const GameManager* gm = GameManager::instance.get();
+  if (!gm) return;
+  const bool on = soundOn(*gm);
+  auto show = [](GameObject* o, bool shown) {
+    if (o && o->activeSelf() != shown) o->setActive(shown);
+  };
+  show(gm->SoundStop.get(), !on);
+  if (const DropDownSound* sw = soundSwitch.get()) {
+    show(sw->DisAble.get(), on);
+    show(sw->OnAble.get(), !on);
+  }
+}
+
 }  // namespace fm

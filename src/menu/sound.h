@@ -53,4 +53,23 @@ class DropDownSound : public Component {
   void describe(Fields& f) override;
 };
 
+// Keeps the pictures of the sound controls on the one setting: the
+// overlay's mute indicator and the settings panel's switch both show
+// sound on exactly when the volume is above 0, whichever control changed
+// it. Runs every frame, also while
+// game time is stopped (the settings panel).
+class SoundPictures : public Component {
+  FM_COMPONENT(SoundPictures)
+ public:
+  Ref<DropDownSound> soundSwitch;  // the settings panel's switch; the
+                                   // indicator is the settings' `SoundStop`
+
+  // Sound is on for the pictures.
+  static bool soundOn(const GameManager& gm) { return gm.Volume > 0.0f; }
+  void apply();
+  void describe(Fields& f) override;
+  void onStart() override { apply(); }
+  void onLateFrame() override { apply(); }
+};
+
 }  // namespace fm

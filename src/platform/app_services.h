@@ -40,6 +40,7 @@ class DesktopApp : public AppServices {
 
   bool openUrl(const std::string& url) override;
   void quit() override { quitRequested_ = true; }
+  bool hasKeys() const override { return true; }
   // FRAYMARK_LANGUAGE (a language name) wins over LC_ALL, LC_MESSAGES
   // and LANG.
   std::string language() const override;
@@ -73,8 +74,10 @@ class FakeApp : public AppServices {
   void quit() override { ++quitCalls; }
   std::string language() const override { return languageName; }
   std::string region() const override { return regionCode; }
+  bool hasKeys() const override { return keys; }
 
   std::vector<std::string> openedUrls;
+  bool keys = false;  // a desktop's keys and pads (a phone's touch screen by default)
   int quitCalls = 0;
   bool failOpen = false;
   std::string languageName = "English";

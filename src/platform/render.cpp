@@ -862,6 +862,13 @@ void Renderer::detach() {
 Vec2 Renderer::outputSize() const {
   int w = 0, h = 0;
   if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+  // A window may draw into a part of its output (a letterbox).
+  SDL_Rect view{0, 0, 0, 0};
+  if (sdl_) SDL_RenderGetViewport(sdl_, &view);
+  if (view.w > 0 && view.h > 0) {
+    w = view.w;
+    h = view.h;
+  }
   return {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -942,7 +949,9 @@ bool Renderer::readPixels(std::vector<std::uint8_t>& out, int& w, int& h) {
     error_ = "no renderer";
     return false;
   }
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  const Vec2 size = outputSize();  // the viewport: what is read back
+  w = static_cast<int>(size.x);
+  h = static_cast<int>(size.y);
   if (w <= 0 || h <= 0) {
     error_ = "empty output";
     return false;

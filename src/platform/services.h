@@ -181,6 +181,8 @@ class AppServices {
   virtual std::string language() const = 0;
   // Region code such as "US", "FR".
   virtual std::string region() const = 0;
+  // Players steer with keys and game pads (a desktop), not only by touch.
+  virtual bool hasKeys() const { return false; }
 };
 
 // A call from the host to a scene object's method, with one string.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace fm {
 
@@ -30,6 +31,12 @@ WindowRenderer::WindowRenderer(Window& window) {
 }
 
 WindowRenderer::~WindowRenderer() { detach(); }
+
+void WindowRenderer::setViewport(int x, int y, int w, int h) {
+  if (!sdl()) return;
+  const SDL_Rect r{x, y, w, h};
+  SDL_RenderSetViewport(sdl(), w > 0 && h > 0 ? &r : nullptr);
+}
 
 void WindowRenderer::present() {
   if (sdl()) SDL_RenderPresent(sdl());
@@ -72,6 +79,7 @@ bool Window::open(const std::string& title, int width, int height) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 180);
+  pads_ = std::make_unique<Gamepads>();
   renderer_ = std::make_unique<WindowRenderer>(*this);
   if (!renderer_->ok()) {
     error_ = renderer_->error();
@@ -84,6 +92,7 @@ bool Window::open(const std::string& title, int width, int height) {
 
 void Window::close() {
   renderer_.reset();
+  pads_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -95,6 +104,12 @@ Vec2 Window::size() const {
   int w = 0, h = 0;
   if (window_) SDL_GetWindowSize(window_, &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Window::Box Window::gameBox(Vec2 window) {
+  if (!(window.y > window.x) || window.x <= 0.0f) return {{0, 0}, window};
+  const float h = std::round(window.x * 9.0f / 16.0f);
+  return {{0, std::round((window.y - h) * 0.5f)}, {window.x, h}};
 }
 
 void Window::setFullscreen(bool on) {
@@ -141,6 +156,7 @@ bool Window::pumpEvents(Input& input) {
       case SDL_KEYDOWN:
         if (ev.key.keysym.scancode == SDL_SCANCODE_F11 && !ev.key.repeat)
           setFullscreen(!fullscreen_);
+        if (ev.key.keysym.scancode == SDL_SCANCODE_F12 && !ev.key.repeat) screenshotKey_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
@@ -196,6 +212,20 @@ bool Window::pumpEvents(Input& input) {
     }
   }
 
+  // The game sees its box only: touches relative to it, its size as the
+  // screen's, and the renderer draws into it.
+  const Box box = gameBox(sz);
+  if (renderer_) {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(window_), &pw, &ph);
+    const float k = sz.x > 0.0f ? static_cast<float>(pw) / sz.x : 1.0f;
+    if (box.size.x == sz.x && box.size.y == sz.y)
+      renderer_->setViewport(0, 0, 0, 0);
+    else
+      renderer_->setViewport(static_cast<int>(box.origin.x * k), static_cast<int>(box.origin.y * k),
+                             static_cast<int>(box.size.x * k), static_cast<int>(box.size.y * k));
+  }
+
   // A contact that began and ended within one frame is reported as
   // Began now and Ended on the next pump, so a quick click is not lost.
   last_.touches.clear();
@@ -204,7 +234,7 @@ bool Window::pumpEvents(Input& input) {
                        : c.up    ? TouchPhase::Ended
                        : c.moved ? TouchPhase::Moved
                                  : TouchPhase::Stationary;
-    last_.touches.push_back({c.id, c.position, phase});
+    last_.touches.push_back({c.id, c.position - box.origin, phase});
     if (phase == TouchPhase::Ended) c.id = -1;  // reported: drop below
     c.fresh = false;
     c.moved = false;
@@ -218,10 +248,17 @@ bool Window::pumpEvents(Input& input) {
                                   keys[SDL_SCANCODE_D]);
   last_.sticks[1] = stickFromKeys(keys[SDL_SCANCODE_UP], keys[SDL_SCANCODE_LEFT],
                                   keys[SDL_SCANCODE_DOWN], keys[SDL_SCANCODE_RIGHT]);
-  last_.screenSize = sz;
+  if (pads_) {
+    pads_->refresh();
+    std::optional<Vec2> padSticks[2];
+    sticksFromPads(pads_->sticks(), padSticks);
+    for (int side = 0; side < 2; ++side)
+      if (!last_.sticks[side]) last_.sticks[side] = padSticks[side];
+  }
+  last_.screenSize = box.size;
 
   input.setTouches(last_.touches);
-  if (sz.x >= 1 && sz.y >= 1) input.setScreenSize(sz);
+  if (box.size.x >= 1 && box.size.y >= 1) input.setScreenSize(box.size);
   input.forceStick(0, last_.sticks[0]);
   input.forceStick(1, last_.sticks[1]);
   if (onInput) onInput(last_);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepads.h"
 #include "platform/render.h"
 #include "platform/services.h"
 
@@ -23,6 +24,8 @@ class WindowRenderer : public Renderer {
  public:
   explicit WindowRenderer(Window& window);
   ~WindowRenderer() override;
+  // Draws into this part of the output only (pixels; empty: all of it).
+  void setViewport(int x, int y, int w, int h);
   // Draws the last drawn world again without presenting and saves it
   // (that world must still be alive).
   bool screenshot(const std::string& pngPath) override;
@@ -56,9 +59,17 @@ class Window {
   // size and keyboard sticks into `input`. Returns false when the user
   // asked to quit (window closed). The mouse is finger 0 (held left
   // button); fingers get ids from 1. WASD holds the left stick and the
-  // arrow keys the right one, at the joystick's full reach. F11 toggles
-  // fullscreen.
+  // arrow keys the right one, at the joystick's full reach; a side whose
+  // keys are not held takes the game pads' stick (platform/gamepads.h),
+  // pads being connected and disconnected at any time. F11 toggles
+  // fullscreen; F12 asks for a screenshot (takeScreenshotKey).
   bool pumpEvents(Input& input);
+  // Whether F12 was pressed since the last call.
+  bool takeScreenshotKey() {
+    const bool k = screenshotKey_;
+    screenshotKey_ = false;
+    return k;
+  }
   const FrameInput& lastInput() const { return last_; }
   // Called at the end of every pump with what was written.
   std::function<void(const FrameInput&)> onInput;
@@ -67,7 +78,16 @@ class Window {
   bool fullscreen() const { return fullscreen_; }
   // Window size in the units of touch positions.
   Vec2 size() const;
+  // The part of the window the game uses, in the same units: all of it
+  // in landscape; in a portrait window a 16:9 band across its middle (the
+  // game is laid out for landscape phones), letterboxed.
+  struct Box {
+    Vec2 origin;
+    Vec2 size;
+  };
+  static Box gameBox(Vec2 window);
   WindowRenderer* renderer() const { return renderer_.get(); }
+  int padCount() const { return pads_ ? pads_->count() : 0; }
   SDL_Window* handle() const { return window_; }
 
   // The stick a set of held direction keys gives (nullopt when none is
@@ -90,8 +110,10 @@ class Window {
   std::unique_ptr<WindowRenderer> renderer_;
   bool videoStarted_ = false;
   bool fullscreen_ = false;
+  bool screenshotKey_ = false;
   std::string error_;
   std::vector<Contact> contacts_;
+  std::unique_ptr<Gamepads> pads_;
   FrameInput last_;
 };
 

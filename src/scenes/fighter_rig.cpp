@@ -16,6 +16,7 @@
 #include "fighter/pied.h"
 #include "fighter/player_direction.h"
 #include "fighter/skin_orientation.h"
+#include "platform/fields.h"
 #include "platform/joystick.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -311,10 +312,20 @@ FighterRig buildFighter(World& w, const FighterRigOptions& options) {
   auto& barSprite = bar.add<Sprite>(Shape::Rect, Vec2(1, 1), Color(0, 0, 0, 0));
   barSprite.sortingOrder = kBarOrder + 1;
   {
-    GameObject& frame = w.create("fond", &bar);
-    frame.setLayer(bar.layer());
-    auto& fs = frame.add<Sprite>(Shape::Rect, Vec2(1.08f, 1.7f), Color(0.05f, 0.05f, 0.1f, 0.6f));
-    fs.sortingOrder = kBarOrder;
+    // Its frame keeps a full charge's length while the bar grows in it.
+    GameObject& gauge = w.create(named(red, "Jauge", "Jauge d"), &chest);
+    gauge.setLayer(chest.layer());
+    gauge.setLocalPosition({0, 1.55f, 0.01f});
+    auto& look = gauge.add<ChargeGauge>();
+    look.bar = Ref<Sprite>(&barSprite);
+    auto& glow = gauge.add<Sprite>(Shape::Capsule, Vec2(3.5f, 0.7f), Color(1, 0.85f, 0.3f, 0));
+    glow.sortingOrder = kBarOrder - 1;
+    auto& track =
+        gauge.add<Sprite>(Shape::Rect, Vec2(3.12f, 0.39f), Color(0.05f, 0.05f, 0.1f, 0.7f));
+    track.sortingOrder = kBarOrder;
+    look.glow = Ref<Sprite>(&glow);
+    look.track = Ref<Sprite>(&track);
+    look.follow();
   }
 
   // Steering.
@@ -400,6 +411,28 @@ void configureFightLayers(PhysicsWorld& physics) {
   // The neutral layer meets the ground and scenery only.
   for (int l : {kBlueBody, kBlueWeapon, kBlueSpecial, kRedBody, kRedWeapon, kRedSpecial, kNeutral})
     physics.setLayersCollide(kNeutral, l, false);
+}
+
+void ChargeGauge::describe(Fields& f) {
+  f.add("bar", bar);
+  f.add("track", track);
+  f.add("glow", glow);
+  f.add("fullLength", fullLength);
+  f.add("fill", fill);
+}
+
+void ChargeGauge::follow() {
+  const Sprite* b = bar.get();
+  fill = b && fullLength > 0.0f ? b->object().localScale().x / fullLength : 0.0f;
+  const bool charging = fill > 0.0f;
+  if (Sprite* t = track.get()) t->setDrawn(charging);
+  if (Sprite* g = glow.get()) {
+    const bool ready = fill >= 1.0f;
+    g->setDrawn(ready);
+    // A pulse by frames: drawing only, it never touches play.
+    if (ready)
+      g->color.a = 0.55f + 0.3f * std::sin(static_cast<float>(world().time().frameCount) * 0.4f);
+  }
 }
 
 }  // namespace fm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core.h"
+#include "platform/render.h"
 
 namespace fm {
 
@@ -66,5 +67,23 @@ FighterRig buildFighter(World& w, const FighterRigOptions& options);
 // special states never touch each other; each side's body and weapons
 // meet the other side's and the ground; layer 20 touches no fighter.
 void configureFightLayers(PhysicsWorld& physics);
+
+// The charge bar's frame: a dark track as long as a full charge behind
+// the bar the steering fills (so it reads as a gauge that fills), and a
+// glow around it once the fill reaches the jump (it shines when the jump
+// is ready). Shown only while the bar is.
+class ChargeGauge : public Component {
+  FM_COMPONENT(ChargeGauge)
+ public:
+  Ref<Sprite> bar;    // the steering's charge bar
+  Ref<Sprite> track;  // on this object
+  Ref<Sprite> glow;
+  float fullLength = 3.0f;  // the bar's x scale at a full charge
+  float fill = 0.0f;        // last seen, 0 to 1 and beyond
+
+  void follow();
+  void describe(Fields& f) override;
+  void onLateFrame() override { follow(); }
+};
 
 }  // namespace fm

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/ad_mander.h"
+#include "platform/app_services.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
 #include "platform/services.h"
@@ -16,8 +17,11 @@ namespace {
 constexpr float kHalfHeight = 360.0f;  // overlay units: pixels of a 720-pixel-high screen
 constexpr float kBarWidth = 420.0f;
 constexpr float kBarHeight = 24.0f;
-constexpr float kBarInset = kBarWidth * 0.5f + 36.0f;
 constexpr float kBarY = 316.0f;
+// The corner buttons, 76 design pixels round: home top-left, sound
+// top-right (the persistent overlay's), pause under the sound.
+constexpr float kCornerButton = 76.0f;
+constexpr float kPauseDrop = 126.0f;  // from the safe top to the pause button's middle
 
 // Depths inside the overlay: nearer pieces take the taps first (the
 // point query prefers the smallest z), so each panel sits in front of
@@ -77,7 +81,7 @@ PanelButton& bind(GameObject& b, EndGamePanel& panel, const std::string& action,
 GameObject& shade(World& w, GameObject& parent, const std::string& name, float alpha, int order) {
   GameObject& o = node(w, parent, name, {0, 0}, 0.0f);
   plate(o, Shape::Rect, {8000, 4000}, Color(0, 0, 0, alpha), order);
-  tapArea(o, {8000, 4000});
+  ui::blocker(o, {8000, 4000});
   return o;
 }
 
@@ -96,9 +100,10 @@ struct BarParts {
 
 BarParts healthBar(World& w, GameObject& hud, bool red, bool scoring) {
   GameObject& holder = node(w, hud, red ? "BarreDroite" : "BarreGauche", {0, kBarY}, kHudZ);
-  auto& anchor = holder.add<EdgeAnchor>();
-  anchor.side = red ? 1 : -1;
-  anchor.inset = kBarInset;
+  auto& fit = holder.add<HudBarFit>();
+  fit.side = red ? 1 : -1;
+  fit.width = kBarWidth + 8.0f;
+  fit.cornerClear = kCornerButton + 14.0f;
   GameObject& back = node(w, holder, "Fond", {0, 0}, 0.0f);
   plate(back, Shape::Rect, {kBarWidth + 8, kBarHeight + 8}, Color(0.06f, 0.07f, 0.10f, 0.85f),
         kHudOrder);
@@ -131,6 +136,7 @@ BarParts healthBar(World& w, GameObject& hud, bool red, bool scoring) {
                             kHudOrder + 2, TextAlign::Left);
     GameObject& best = label(w, holder, "HighScore", bestScoreLine(0.0f), {58, -kBarHeight - 50},
                              22, kDimInk, kHudOrder + 2, TextAlign::Left);
+    for (GameObject* o : {&sc, &num, &best}) ui::outline(w, *o, 2.0f);
     bar.scoreText = Ref<TextLabel>(sc.get<TextLabel>());
     bar.score = Ref<TextLabel>(num.get<TextLabel>());
     bar.highScore = Ref<TextLabel>(best.get<TextLabel>());
@@ -147,20 +153,72 @@ GameObject* joystick(World& w, const ObjectRef& given, const char* name) {
 
 // ----------------------------------------------------------------- helpers
 
-void EdgeAnchor::describe(Fields& f) {
+void HudBarFit::describe(Fields& f) {
   f.add("side", side);
-  f.add("inset", inset);
+  f.add("width", width);
+  f.add("cornerClear", cornerClear);
+  f.add("centreClear", centreClear);
+  f.add("top", top);
 }
 
-void EdgeAnchor::place() {
-  Vec2 screen = world().services().input.screenSize();
-  float ref = kHalfHeight;
-  if (GameObject* p = object().parent())
-    if (auto* overlay = p->getInParent<ScreenOverlay>()) ref = overlay->referenceHalfHeight;
-  float halfWidth = screen.y > 0.0f ? ref * screen.x / screen.y : ref;
-  Vec3 at = object().localPosition();
-  at.x = (side < 0 ? -1.0f : 1.0f) * std::max(0.0f, halfWidth - inset);
-  object().setLocalPosition(at);
+void HudBarFit::place() {
+  const Vec2 screen = world().services().input.screenSize();
+  if (screen.x <= 0.0f || screen.y <= 0.0f || width <= 0.0f) return;
+  const ui::SafeInsets in = ui::safeInsets(screen);
+  const float k = screen.y / ui::kDesignHeight;
+  // The band between the corner buttons and the score, in pixels from
+  // the screen's centre.
+  const float edge = screen.x * 0.5f - (side < 0 ? in.left : in.right) - cornerClear * k;
+  const float inner = centreClear * k;
+  const float room = std::max(0.0f, edge - inner);
+  const float scale = std::min(1.0f, room / (width * k));
+  const float middle = edge - width * k * scale * 0.5f;
+  const float y = screen.y * 0.5f - in.top - top * k;
+  const GameObject* parent = object().parent();
+  const float u = parent ? ui::unitsPerPixel(*parent, screen) : 1.0f;
+  const Vec3 at = object().localPosition();
+  object().setLocalPosition({(side < 0 ? -middle : middle) * u, y * u, at.z});
+  object().setLocalScale({scale, scale, 1.0f});
+}
+
+bool ControlsCard::firstMatchShown = false;
+
+std::vector<std::string> ControlsCard::lines(bool twoPlayers, bool leftHanded) {
+  std::vector<std::string> out;
+  // The keyboard's sticks: WASD the left one, the arrows the right one;
+  // one player steers with the right stick unless left-handed.
+  if (twoPlayers)
+    out.push_back("蓝方：W A S D　　红方：方向键");
+  else
+    out.push_back(leftHanded ? "移动和挥动武器：W A S D" : "移动和挥动武器：方向键");
+  out.push_back("按住上：蓄力跳跃");
+  out.push_back("按住下：举起护盾");
+  out.push_back("推动后松开：释放武器技能");
+  out.push_back("手柄：1 号手柄的左摇杆控制左侧，");
+  out.push_back("2 号的左摇杆控制右侧（仅一个手柄时用它的两个摇杆）");
+  return out;
+}
+
+void ControlsCard::describe(Fields& f) { f.add("timeScaleBefore", timeScaleBefore); }
+
+void ControlsCard::onShow() {
+  timeScaleBefore = world().time().timeScale;
+  world().time().timeScale = 0.0f;
+}
+
+void ControlsCard::onHide() { world().time().timeScale = timeScaleBefore; }
+
+void ControlsCardOpener::describe(Fields& f) {
+  f.add("card", card);
+  f.add("steps", steps);
+  f.add("openAt", openAt);
+}
+
+void ControlsCardOpener::onFixedStep() {
+  // Counted when it opens: the start button loads the fight scene twice.
+  if (++steps != openAt || ControlsCard::firstMatchShown) return;
+  ControlsCard::firstMatchShown = true;
+  if (GameObject* c = card.get()) c->setActive(true);
 }
 
 void FadeWithPlate::describe(Fields& f) { f.add("plate", plate); }
@@ -346,11 +404,10 @@ MatchUi buildMatchUi(World& w, const MatchUiOptions& options) {
 
   // Pause button and panel.
   GameObject& pauseRoot = node(w, root, "PauseRoot", {0, 0}, kPauseZ);
-  // Below the red bar's right end, so the two never overlap.
+  // Under the sound button in the top-right corner: clear of it and of
+  // the red bar on every screen.
   GameObject& pauseButton = node(w, root, "Pause", {0, kBarY - 60.0f}, kHudZ - 1.0f);
-  auto& pauseAnchor = pauseButton.add<EdgeAnchor>();
-  pauseAnchor.side = 1;
-  pauseAnchor.inset = 44.0f;
+  ui::anchorTo(pauseButton, {1, 1}, {kCornerButton * 0.5f, kPauseDrop});
   plate(pauseButton, Shape::Circle, {60, 60}, Color(0.06f, 0.07f, 0.10f, 0.75f), kHudOrder + 4);
   for (float x : {-9.0f, 9.0f}) {
     GameObject& barObj = node(w, pauseButton, "Bar", {x, 0}, -0.2f);
@@ -359,12 +416,18 @@ MatchUi buildMatchUi(World& w, const MatchUiOptions& options) {
   tapArea(pauseButton, {64, 64});
   GameObject& pausePanel = node(w, pauseRoot, "PausePanel", {0, 0}, 0.0f);
   shade(w, pausePanel, "Shade", 0.55f, kPauseOrder);
-  GameObject& pauseCard = card(w, pausePanel, "Card", {480, 330}, kPauseOrder + 1);
-  label(w, pauseCard, "Title", "已暂停", {0, 104}, 52, kInk, kPauseOrder + 3);
+  // A desktop steers with keys and pads: its pause panel offers the card
+  // that tells them.
+  AppServices* app = w.services().app.get();
+  const bool keys = app && app->hasKeys();
+  GameObject& pauseCard =
+      card(w, pausePanel, "Card", {480, keys ? 430.0f : 330.0f}, kPauseOrder + 1);
+  const float lift = keys ? 50.0f : 0.0f;
+  label(w, pauseCard, "Title", "已暂停", {0, 104 + lift}, 52, kInk, kPauseOrder + 3);
   GameObject& cont =
-      button(w, pauseCard, "Continue", "继续", {0, 8}, {280, 76}, kGreen, kPauseOrder + 3);
-  GameObject& pauseMenu =
-      button(w, pauseCard, "PauseMenu", "主菜单", {0, -92}, {280, 76}, kGrey, kPauseOrder + 3);
+      button(w, pauseCard, "Continue", "继续", {0, 8 + lift}, {280, 76}, kGreen, kPauseOrder + 3);
+  GameObject& pauseMenu = button(w, pauseCard, "PauseMenu", "主菜单", {0, -92 + lift}, {280, 76},
+                                 kGrey, kPauseOrder + 3);
   bind(pauseButton, panel, "Pause", &pausePanel, &pauseButton);
   bind(cont, panel, "Continue", &pauseButton, &pausePanel);
   bind(pauseMenu, panel, "MainMenu");
@@ -372,12 +435,36 @@ MatchUi buildMatchUi(World& w, const MatchUiOptions& options) {
   ui.pauseButton = ObjectRef(pauseButton);
   ui.pausePanel = ObjectRef(pausePanel);
 
+  if (keys) {
+    // The controls card, over everything; on its own at the first match.
+    GameObject& cardRoot = node(w, root, "ControlsCard", {0, 0}, kPauseZ - 10.0f);
+    cardRoot.setActive(false);
+    cardRoot.add<ControlsCard>();
+    shade(w, cardRoot, "Shade", 0.6f, kPauseOrder + 10);
+    GameObject& sheet = card(w, cardRoot, "Card", {660, 470}, kPauseOrder + 11);
+    label(w, sheet, "Title", "操作说明", {0, 190}, 40, kInk, kPauseOrder + 13);
+    const bool twoPlayers = gm && !gm->OnePlayer;
+    const std::vector<std::string> lines = ControlsCard::lines(twoPlayers, gm && gm->LeftUser);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      label(w, sheet, "Ligne " + std::to_string(i), lines[i], {0, 130 - 44 * static_cast<float>(i)},
+            i == 0 ? 28.0f : 24.0f, i < 4 ? kInk : kDimInk, kPauseOrder + 13);
+    GameObject& ok =
+        button(w, sheet, "Compris", "知道了", {0, -180}, {220, 70}, kGreen, kPauseOrder + 13);
+    bind(ok, panel, "", nullptr, &cardRoot);
+    GameObject& open = button(w, pauseCard, "Controls", "操作说明", {0, -178 + lift}, {280, 66},
+                              kGrey, kPauseOrder + 3);
+    bind(open, panel, "", &cardRoot);
+    ui.controlsCard = ObjectRef(cardRoot);
+    ui.controlsButton = ObjectRef(open);
+    if (!ControlsCard::firstMatchShown) root.add<ControlsCardOpener>().card = ObjectRef(cardRoot);
+  }
+
   // Rating prompt.
   GameObject& rate = node(w, root, "Rate", {0, 20}, kRatingZ);
   plate(rate, Shape::Rect, {568, 318}, kCardRim, kRatingOrder);
   GameObject& rateFace = node(w, rate, "Face", {0, 0}, -0.1f);
   plate(rateFace, Shape::Rect, {560, 310}, kCard, kRatingOrder + 1);
-  tapArea(rate, {568, 318});
+  ui::blocker(rate, {568, 318});
   label(w, rate, "Question", "喜欢这款游戏吗？", {0, 96}, 42, kInk, kRatingOrder + 2);
   label(w, rate, "Ask", "去商店给我们打个分吧！", {0, 40}, 28, kDimInk, kRatingOrder + 2);
   GameObject& yes =
@@ -387,6 +474,11 @@ MatchUi buildMatchUi(World& w, const MatchUiOptions& options) {
   ui.rate = ObjectRef(rate);
   ui.yes = Ref<BoxCollider>(yes.get<BoxCollider>());
   ui.no = Ref<BoxCollider>(no.get<BoxCollider>());
+  // The series score reads on every sky, white clouds included.
+  for (const char* name : {"ScoreGauche", "Tiret", "ScoreDroite"})
+    if (GameObject* o = w.findIncludingHidden(name);
+        o && o->get<TextLabel>() && !o->get<ui::TextOutline>())
+      ui::outline(w, *o, 3.0f);
   if (options.showRatingPrompt) {
     // The prompt asks before the fight: the sticks return when it closes.
     for (GameObject* j : {panel.LeftJoyStick.get(), panel.RightJoyStick.get()})

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "match/barre.h"
 #include "match/end_panels.h"
@@ -40,14 +41,16 @@ struct MatchUi {
   Ref<barre> redBar;         // on "Barre Droite"
   ObjectRef endPanelHolder;  // tagged "EndPanel", carries the EndGamePanel
   Ref<EndGamePanel> endGamePanel;
-  ObjectRef endPanel;       // its child "EndPanel", hidden until a match ends
-  ObjectRef restartButton;  // "Restart"
-  ObjectRef menuButton;     // "Menu"
-  ObjectRef resureButton;   // "Resure" (survival only)
-  ObjectRef pauseButton;    // "Pause"
-  ObjectRef pausePanel;     // "PausePanel" with "Continue" and "PauseMenu"
-  ObjectRef scorePanel;     // "ScorePanel"
-  ObjectRef rate;           // the rating prompt "Rate" with "Yes" and "No"
+  ObjectRef endPanel;        // its child "EndPanel", hidden until a match ends
+  ObjectRef restartButton;   // "Restart"
+  ObjectRef menuButton;      // "Menu"
+  ObjectRef resureButton;    // "Resure" (survival only)
+  ObjectRef pauseButton;     // "Pause"
+  ObjectRef pausePanel;      // "PausePanel" with "Continue" and "PauseMenu"
+  ObjectRef scorePanel;      // "ScorePanel"
+  ObjectRef controlsCard;    // "ControlsCard": the keys and pads, desktop only
+  ObjectRef controlsButton;  // "Controls" on the pause panel, desktop only
+  ObjectRef rate;            // the rating prompt "Rate" with "Yes" and "No"
   Ref<BoxCollider> yes;
   Ref<BoxCollider> no;
 };
@@ -65,18 +68,57 @@ endgame& attachEndgame(GameObject& zone, bool bomb = false);
 // The menu scene's bridge object "AdMander".
 GameObject& buildAdMander(World& w, bool cheating = false, GameObject* parent = nullptr);
 
-// Keeps an overlay child at a fixed distance from the left (side -1) or
-// right (side 1) screen edge, whatever the screen's shape.
-class EdgeAnchor : public Component {
-  FM_COMPONENT(EdgeAnchor)
+// Lays a health bar out in the top band of the safe area, between the
+// corner buttons (home, sound, pause) and the series score in the
+// middle: the bar keeps its design size where there is room and shrinks
+// evenly where there is not (4:3 tablets).
+class HudBarFit : public Component {
+  FM_COMPONENT(HudBarFit)
  public:
-  int side = -1;
-  float inset = 0.0f;  // overlay units from the edge to the object's origin
+  int side = -1;               // -1 the blue bar on the left, 1 the red one
+  float width = 428.0f;        // the bar with its frame, design pixels
+  float cornerClear = 90.0f;   // from the safe edge: the corner buttons
+  float centreClear = 118.0f;  // from the middle: the series score
+  float top = 30.0f;           // from the safe top to the bar's middle
 
   void place();
   void describe(Fields& f) override;
   void onShow() override { place(); }
   void onLateFrame() override { place(); }
+};
+
+// The controls card of a desktop: stops game time while it shows and
+// gives back the time scale it found when it hides (so it opens over
+// the pause panel and at the first match alike).
+class ControlsCard : public Component {
+  FM_COMPONENT(ControlsCard)
+ public:
+  float timeScaleBefore = 1.0f;
+
+  // The card opens by itself at the first match of a run only (the
+  // first that lasts until the card's moment).
+  static bool firstMatchShown;
+  static void resetRunState() { firstMatchShown = false; }
+  // Its lines for the current mode.
+  static std::vector<std::string> lines(bool twoPlayers, bool leftHanded);
+
+  void describe(Fields& f) override;
+  void onShow() override;
+  void onHide() override;
+};
+
+// Opens the controls card at the first match once the scene's opening
+// fade has cleared (the card stops time, which would hold the fade) and
+// before the fighters are let go.
+class ControlsCardOpener : public Component {
+  FM_COMPONENT(ControlsCardOpener)
+ public:
+  ObjectRef card;
+  int steps = 0;
+  int openAt = 45;  // physics steps after the scene starts
+
+  void describe(Fields& f) override;
+  void onFixedStep() override;
 };
 
 // A caption on a sprite plate: the text takes the plate's opacity, so it

@@ -7,6 +7,10 @@
 
 #include "match/end_panels.h"
 #include "match/game_begin.h"
+#include "menu/menu_markers.h"
+#include "menu/menu_screen.h"
+#include "menu/menu_tables.h"
+#include "menu/sound.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -15,10 +19,6 @@
 #include "scenes/skin_art.h"
 #include "scenes/ui_kit.h"
 #include "settings/game_manager.h"
-#include "menu/menu_markers.h"
-#include "menu/menu_screen.h"
-#include "menu/menu_tables.h"
-#include "menu/sound.h"
 
 namespace fm {
 
@@ -766,7 +766,10 @@ void buildTitleScreen(World& w, GameObject& root, GameObject& settingsPanel) {
     label(w, b, "Texte", m.text, {0, 10}, 34, kInk, kControlOrder + 4);
     label(w, b, "Indice", m.hint, {0, -24}, 18, kInk.withAlpha(0.8f), kControlOrder + 4);
   }
-  pillButton(w, buttons, "Exit", "退出", {-556, 250}, {150, 54}, kGrey, 26);
+  GameObject& exit = pillButton(w, buttons, "Exit", "退出", {-556, 250}, {150, 54}, kGrey, 26);
+  // The corners of the safe area, whatever the screen's shape; the gear
+  // under the persistent overlay's sound button.
+  ui::anchorTo(exit, {-1, 1}, {75, 38});
 
   // The settings gear.
   GameObject& gear = node(w, buttons, "Reglages", {488, 250}, kControlZ);
@@ -777,6 +780,7 @@ void buildTitleScreen(World& w, GameObject& root, GameObject& settingsPanel) {
   }
   plate(gear, Shape::Circle, {30, 30}, Color(0.1f, 0.1f, 0.14f, 1), kControlOrder + 2);
   tapArea(gear, {76, 76});
+  ui::anchorTo(gear, {1, 1}, {38, 134});
   auto& open = gear.add<SettingsButton>();
   open.action = "OpenSet";
   open.show = ObjectRef(settingsPanel);
@@ -881,7 +885,7 @@ void buildSidePanel(World& w, GameObject& root, bool red, GameObject& addSkin,
     // Taps on the panel's empty parts stay on the panel (the survival
     // "add a player" card lies beneath it).
     GameObject& blocker = node(w, panel, "Fond Player Droite", {cx, kPanelMid}, -1.5f);
-    tapArea(blocker, {390, kPanelHeight});
+    ui::blocker(blocker, {390, kPanelHeight});
     // The title names the computer and its level; in one-player duels it
     // sits on the level button between the level arrows.
     GameObject& level = node(w, panel, "Rangee Niveau", {0, 0}, 0.0f);
@@ -929,7 +933,7 @@ GameObject& buildSettingsPanel(World& w, GameObject& root) {
   GameObject& panel = node(w, root, "Panneau Reglages", {0, 0}, kSettingsZ);
   GameObject& shade = node(w, panel, "Voile", {0, 0}, 0.0f);
   plate(shade, Shape::Rect, {8000, 4000}, Color(0, 0, 0, 0.6f), kSettingsOrder);
-  tapArea(shade, {8000, 4000});
+  ui::blocker(shade, {8000, 4000});
   GameObject& card = node(w, panel, "Carte", {0, 0}, -1.0f);
   plate(card, Shape::Rect, {528, 388}, kPanelRim, kSettingsOrder + 1);
   plate(card, Shape::Rect, {520, 380}, kPanel, kSettingsOrder + 2);
@@ -952,6 +956,9 @@ GameObject& buildSettingsPanel(World& w, GameObject& root) {
   off.setActive(false);
   dropDown.DisAble = ObjectRef(on);
   dropDown.OnAble = ObjectRef(off);
+  // The switch and the overlay's speaker show the one setting; the
+  // follower sits on the menu's root, which stays shown.
+  root.add<SoundPictures>().soundSwitch = Ref<DropDownSound>(&dropDown);
 
   GameObject& policy = pillButton(w, card, "Politique", "隐私政策", {0, -40}, {260, 52}, kPlate, 24,
                                   kSettingsOrder + 5);
@@ -974,6 +981,8 @@ void buildSoundButton(World& w, GameManager& gm) {
   b.setLayer(kUiLayer);
   const Vec3 at = gm.SoundStop ? gm.SoundStop->localPosition() : Vec3(596, 250, 0);
   b.setLocalPosition({at.x, at.y, at.z + 1});
+  if (const ui::SafeAnchor* a = gm.SoundStop ? gm.SoundStop->get<ui::SafeAnchor>() : nullptr)
+    ui::anchorTo(b, a->anchor, a->offset);
   const Color plateColour{0.1f, 0.1f, 0.14f, 0.75f}, ink{1, 1, 1, 1};
   // Drawn before the mute indicator, which covers it while sound is off.
   plate(b, Shape::Circle, {76, 76}, plateColour, -3);

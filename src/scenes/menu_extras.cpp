@@ -76,7 +76,7 @@ GameObject& button(World& w, GameObject& parent, const std::string& name, Vec2 a
 GameObject& dim(World& w, GameObject& parent, float alpha, int order) {
   GameObject& d = node(w, parent, parent.name() + " fond", {0, 0}, 0.0f);
   plate(d, Shape::Rect, {6000, 3000}, Color(0, 0, 0, alpha), order);
-  ui::tapArea(d, {6000, 3000});
+  ui::blocker(d, {6000, 3000});
   return d;
 }
 
@@ -302,7 +302,7 @@ GameObject& buildConsentPanel(World& w, GameObject* parent) {
   panel.setActive(false);
   // The panel itself is the dimmed screen (it is found as a sprite object).
   plate(panel, Shape::Rect, {6000, 3000}, Color(0, 0, 0, 0.75f), 220);
-  ui::tapArea(panel, {6000, 3000});
+  ui::blocker(panel, {6000, 3000});
   GameObject& c = card(w, panel, {720, 400}, 221);
   captionAt(w, c, "Gdp titre", "Personalised ads", {0, 150}, 40, kGold, 230);
   captionAt(w, c, "Gdp texte",

@@ -14,6 +14,8 @@ namespace {
 
 // Buttons sit on kUiLayer (match/end_panels.h), which touches nothing.
 constexpr float kOverlayHalfHeight = 360.0f;
+// The home and sound buttons sit in the top corners of the safe area.
+constexpr float kCornerButton = 76.0f;
 
 Sprite& addSprite(GameObject& o, Shape shape, Vec2 size, Color c, Vec2 pivot = {}, int order = 0) {
   return ui::plate(o, shape, size, c, order, pivot);
@@ -35,6 +37,7 @@ GameObject& buildOverlay(World& w, GameObject& manager, GameObject*& home, GameO
   GameObject& h = w.create("Home", &screen);
   h.setTag("home");
   h.setLocalPosition({-596, 250, 0});
+  ui::anchorTo(h, {-1, 1}, {kCornerButton * 0.5f, kCornerButton * 0.5f});
   const Color plate{0.1f, 0.1f, 0.14f, 0.75f}, ink{1, 1, 1, 1};
   addSprite(h, Shape::Circle, {76, 76}, plate);
   Sprite& roof = addSprite(h, Shape::Polygon, {1, 1}, ink, {}, 1);
@@ -45,6 +48,7 @@ GameObject& buildOverlay(World& w, GameObject& manager, GameObject*& home, GameO
 
   GameObject& m = w.create("SoundStop", &screen);
   m.setLocalPosition({596, 250, 0});
+  ui::anchorTo(m, {1, 1}, {kCornerButton * 0.5f, kCornerButton * 0.5f});
   addSprite(m, Shape::Circle, {76, 76}, plate);
   addSprite(m, Shape::Rect, {12, 18}, ink, {-10, 0}, 1);
   Sprite& cone = addSprite(m, Shape::Polygon, {1, 1}, ink, {}, 1);
@@ -86,15 +90,15 @@ void buildTitleCard(World& w) {
   GameObject& card = w.create("Titre Carte");
   card.add<ScreenOverlay>().referenceHalfHeight = kOverlayHalfHeight;
   GameObject& sky = w.create("Fond Titre", &card);
-  Sprite& bg = addSprite(sky, Shape::Rect, {1400, 800}, Color::rgb255(28, 30, 64));
+  Sprite& bg = addSprite(sky, Shape::Rect, {4000, 2000}, Color::rgb255(28, 30, 64));
   bg.sortingOrder = -10;
   GameObject& glow = w.create("Halo", &card);
   glow.setLocalPosition({0, -40, 0});
   addSprite(glow, Shape::Circle, {620, 620}, Color::rgb255(60, 60, 140).withAlpha(0.55f), {}, -9);
   GameObject& floor = w.create("Sol Titre", &card);
   floor.setLocalPosition({0, -250, 0});
-  addSprite(floor, Shape::Rect, {1400, 240}, Color::rgb255(45, 40, 70), {}, -8);
-  addSprite(floor, Shape::Rect, {1400, 10}, Color::rgb255(120, 110, 190), {0, 115}, -7);
+  addSprite(floor, Shape::Rect, {4000, 240}, Color::rgb255(45, 40, 70), {}, -8);
+  addSprite(floor, Shape::Rect, {4000, 10}, Color::rgb255(120, 110, 190), {0, 115}, -7);
 
   buildStickFigure(w, card, "Stick Titre Bleu", {-170, -95}, {0.25f, 0.5f, 1, 1}, false);
   buildStickFigure(w, card, "Stick Titre Rouge", {170, -95}, {1, 0.3f, 0.3f, 1}, true);

@@ -1,8 +1,12 @@
 #include "scenes/ui_kit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "match/end_panels.h"
+#include "platform/fields.h"
+#include "platform/services.h"
 
 namespace fm::ui {
 
@@ -51,6 +55,102 @@ BoxCollider& tapArea(GameObject& o, Vec2 size, Vec2 offset) {
   c.setOffset(offset);
   c.setTrigger(true);
   return c;
+}
+
+BoxCollider& blocker(GameObject& o, Vec2 size, Vec2 offset) {
+  o.add<TapBlocker>();
+  return tapArea(o, size, offset);
+}
+
+SafeInsets safeInsets(Vec2 screen) {
+  SafeInsets in;
+  if (screen.y <= 0.0f) return in;
+  const float k = screen.y / kDesignHeight;
+  const float margin = 12.0f * k;
+  in.left = in.right = in.top = in.bottom = margin;
+  // A cut-out band of about 4% of the long side on notched phones.
+  if (screen.x > 2.0f * screen.y) in.left = in.right = std::max(margin, 0.04f * screen.x);
+  return in;
+}
+
+float unitsPerPixel(const GameObject& o, Vec2 screen) {
+  const ScreenOverlay* overlay = o.getInParent<ScreenOverlay>();
+  if (!overlay || screen.y <= 0.0f) return 1.0f;
+  return overlay->referenceHalfHeight / (screen.y * 0.5f);
+}
+
+void SafeAnchor::describe(Fields& f) {
+  f.add("anchor", anchor);
+  f.add("offset", offset);
+}
+
+void SafeAnchor::place() {
+  const Vec2 screen = world().services().input.screenSize();
+  if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+  const SafeInsets in = safeInsets(screen);
+  const float k = screen.y / kDesignHeight;
+  // The corner in pixels from the screen's centre, y up.
+  auto corner = [](float a, float half, float lowInset, float highInset) {
+    return a < 0.0f ? -half + lowInset : a > 0.0f ? half - highInset : 0.0f;
+  };
+  const Vec2 px{corner(anchor.x, screen.x * 0.5f, in.left, in.right) - anchor.x * offset.x * k,
+                corner(anchor.y, screen.y * 0.5f, in.bottom, in.top) - anchor.y * offset.y * k};
+  const GameObject* parent = object().parent();
+  const float u = parent ? unitsPerPixel(*parent, screen) : 1.0f;
+  Vec3 at = object().localPosition();
+  // Only the edges it is anchored to; a centred axis keeps its place.
+  if (anchor.x != 0.0f) at.x = px.x * u;
+  if (anchor.y != 0.0f) at.y = px.y * u;
+  object().setLocalPosition(at);
+}
+
+SafeAnchor& anchorTo(GameObject& o, Vec2 anchor, Vec2 offset) {
+  auto& a = o.add<SafeAnchor>();
+  a.anchor = anchor;
+  a.offset = offset;
+  return a;
+}
+
+void TextOutline::describe(Fields& f) {
+  f.add("width", width);
+  f.add("color", color);
+  f.add("copies", copies);
+}
+
+void TextOutline::follow() {
+  const TextLabel* t = object().get<TextLabel>();
+  if (!t) return;
+  for (const Ref<TextLabel>& ref : copies) {
+    TextLabel* c = ref.get();
+    if (!c) continue;
+    if (c->text != t->text) c->text = t->text;
+    c->size = t->size;
+    c->alignment = t->alignment;
+    c->setDrawn(t->drawn());
+    c->color = color.withAlpha(color.a * t->color.a);
+  }
+}
+
+TextOutline& outline(World& w, GameObject& o, float width) {
+  auto& out = o.add<TextOutline>();
+  out.width = width;
+  const TextLabel* t = o.get<TextLabel>();
+  for (int i = 0; i < 8; ++i) {
+    const float a = static_cast<float>(i) * 0.25f * 3.14159265f;
+    GameObject& copy = w.create("Contour", &o);
+    copy.setLayer(o.layer());
+    // Behind the text in depth too, for overlays that sort by depth.
+    copy.setLocalPosition({std::cos(a) * width, std::sin(a) * width, 0.01f});
+    auto& label = copy.add<TextLabel>(t ? t->text : std::string(), t ? t->size : 24.0f, out.color);
+    if (t) {
+      label.drawingLayer = t->drawingLayer;
+      label.sortingOrder = t->sortingOrder - 1;
+      label.alignment = t->alignment;
+    }
+    out.copies.push_back(Ref<TextLabel>(&label));
+  }
+  out.follow();
+  return out;
 }
 
 }  // namespace fm::ui

@@ -35,4 +35,63 @@ GameObject& label(World& w, GameObject& parent, const std::string& name, const s
 // beneath.
 BoxCollider& tapArea(GameObject& o, Vec2 size, Vec2 offset = {});
 
+// Marks a backing that only stops taps (a panel's shade or card), so
+// layout checks tell it from the controls placed on it.
+class TapBlocker : public Component {
+  FM_COMPONENT(TapBlocker)
+};
+// A tap area that is such a backing.
+BoxCollider& blocker(GameObject& o, Vec2 size, Vec2 offset = {});
+
+// The part of a screen that controls may use, in pixels from each edge:
+// a small margin all round, and on screens wider than 2:1 (phones with a
+// camera cut-out in one long side, which turns to either end in
+// landscape) a band at both ends.
+struct SafeInsets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+SafeInsets safeInsets(Vec2 screen);
+
+// Pixels of a 720-pixel-high screen: the unit the overlays are laid out in.
+constexpr float kDesignHeight = 720.0f;
+
+// Keeps an overlay child at a corner or edge of the safe area whatever
+// the screen's shape: `anchor` picks the corner (-1 left/bottom, 0 the
+// centre line, 1 right/top) and `offset` the distance of the object's
+// origin inward from it, in pixels of a 720-pixel-high screen (so a
+// piece sits at the same place on every overlay, whatever its scale).
+class SafeAnchor : public Component {
+  FM_COMPONENT(SafeAnchor)
+ public:
+  Vec2 anchor{-1, 1};
+  Vec2 offset;
+
+  void place();
+  void describe(Fields& f) override;
+  void onShow() override { place(); }
+  void onLateFrame() override { place(); }
+};
+SafeAnchor& anchorTo(GameObject& o, Vec2 anchor, Vec2 offset);
+
+// Overlay units per screen pixel for the overlay above `o` (1 without one).
+float unitsPerPixel(const GameObject& o, Vec2 screen);
+
+// A dark outline around a text: copies of it, one drawing order behind,
+// nudged in eight directions; they follow the text's words, size and
+// opacity every frame, so it reads on any sky.
+class TextOutline : public Component {
+  FM_COMPONENT(TextOutline)
+ public:
+  float width = 3.0f;  // object units
+  Color color{0.05f, 0.05f, 0.08f, 0.9f};
+  std::vector<Ref<TextLabel>> copies;
+
+  void follow();
+  void describe(Fields& f) override;
+  void onShow() override { follow(); }
+  void onLateFrame() override { follow(); }
+};
+// Gives the text on `o` its outline.
+TextOutline& outline(World& w, GameObject& o, float width = 3.0f);
+
 }  // namespace fm::ui

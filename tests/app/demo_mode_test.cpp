@@ -191,5 +191,31 @@ TEST(DemoComputer, TheSameSeedPlaysTheSameMatch) {
   EXPECT_NE(a.ending, DemoEnding::Time);
 }
 
+// The window plays its matches one after another; the line of a later
+// match must carry that match's own seed and replay alone from it.
+TEST(DemoComputer, ALaterMatchOfASeriesReplaysAloneFromItsSeed) {
+  DemoOptions o;
+  o.arena = 0;
+  o.level = 10;
+  o.blueIdle = true;
+  std::vector<std::string> lines;
+  {  // the settings object is one per process: the series ends first
+    DemoSeries series(o, 4);
+    for (int match = 1; match <= 2; ++match) {
+      series.next();
+      std::optional<DemoResult> over;
+      for (int i = 0; i < 4000 && !over; ++i) {
+        series.world().stepFrame();
+        over = demoMatchOver(series.world(), o);
+      }
+      ASSERT_TRUE(over);
+      lines.push_back(formatDemoResult(series.match(), *over));
+    }
+  }
+  EXPECT_EQ(lines[0], formatDemoResult(1, playDemoMatch(o, 4)));
+  EXPECT_EQ(lines[1], formatDemoResult(2, playDemoMatch(o, 5)));
+  EXPECT_NE(lines[1].find("seed=5"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace fm

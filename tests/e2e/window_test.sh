@@ -6,61 +6,12 @@
 # body moved. Skipped (status 77) where Xvfb or xdotool is missing.
 source "$(dirname "${BASH_SOURCE[0]}")/common.bash" "$@"
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIPPED: $tool is not installed (apt-get install xvfb xdotool); the window test needs it"
-    exit 77
-  fi
-done
+source "$HERE/xvfb.bash"
 CHECKER="$(dirname "$BIN")/fraymark_tests"
 [[ -x "$CHECKER" ]] || fail "no fraymark_tests next to $BIN to check the screenshots"
 
-XPID=""
-APID=""
-cleanup() {
-  [[ -n "$APID" ]] && kill "$APID" 2>/dev/null || true
-  [[ -n "$XPID" ]] && kill "$XPID" 2>/dev/null || true
-  wait 2>/dev/null || true
-  cleanup_work
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XPID=$!
-for _ in $(seq 100); do
-  [[ -s "$WORK/display" ]] && break
-  kill -0 "$XPID" 2>/dev/null || { cat "$WORK/xvfb.log" >&2; fail "Xvfb did not start"; }
-  sleep 0.1
-done
-[[ -s "$WORK/display" ]] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n 1 "$WORK/display")"
-unset WAYLAND_DISPLAY
-
-FRAYMARK_LOG=1 FRAYMARK_SCREENSHOT="$WORK/shot.png" SDL_AUDIODRIVER=dummy \
-  "$BIN" --engine-demo --seed 7 --record "$WORK/rec.fmk" >"$WORK/app.out" 2>"$WORK/app.err" &
-APID=$!
-
-WID=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fraymark$' | head -n 1) || true
-if [[ -z "$WID" ]]; then
-  cat "$WORK/app.err" >&2
-  fail "the Fraymark window did not appear"
-fi
-
-# shoot NAME: asks the running app for a screenshot and keeps it as NAME.
-shoot() {
-  local before
-  before=$(grep -c '^screenshot saved: ' "$WORK/app.err" || true)
-  kill -USR1 "$APID"
-  for _ in $(seq 100); do
-    (($(grep -c '^screenshot saved: ' "$WORK/app.err" || true) > before)) && break
-    kill -0 "$APID" 2>/dev/null || { cat "$WORK/app.err" >&2; fail "fraymark died"; }
-    sleep 0.1
-  done
-  (($(grep -c '^screenshot saved: ' "$WORK/app.err" || true) > before)) ||
-    { cat "$WORK/app.err" >&2; fail "no screenshot came"; }
-  cp "$WORK/shot.png" "$WORK/$1"
-}
+start_xvfb 1280x720
+start_app Fraymark --engine-demo --seed 7 --record "$WORK/rec.fmk"
 
 sleep 2  # the boxes fall and settle
 shoot before.png
@@ -77,18 +28,7 @@ xdotool mouseup 1
 sleep 0.5
 shoot after.png
 
-# SIGTERM is a quit request for SDL: the app must end cleanly.
-kill -TERM "$APID"
-set +e
-wait "$APID"
-STATUS=$?
-set -e
-APID=""
-((STATUS == 0)) || { cat "$WORK/app.err" >&2; fail "fraymark exited with $STATUS after SIGTERM"; }
-if grep -q -E 'AddressSanitizer|runtime error:' "$WORK/app.err"; then
-  cat "$WORK/app.err" >&2
-  fail "sanitizer report"
-fi
+stop_app
 
 read -r w h <<<"$(png_size "$WORK/after.png")"
 [[ "$w $h" == "1280 720" ]] || fail "screenshot is ${w}x${h}, expected 1280x720"

@@ -102,15 +102,24 @@ TEST(SoundSettings, ThePanelSwitchTurnsSoundOffAndOnAtTheStoredFullVolume) {
   EXPECT_TRUE(m.world().services().log.containsText("0.8"));
 }
 
-TEST(SoundSettings, TheSwitchAndTheOverlayButtonKeepTheirOwnPictures) {
+// The two controls show the one setting, whichever changed it last.
+TEST(SoundSettings, TheSwitchAndTheOverlayButtonShowTheOneSetting) {
   MenuRun m;
   m.tap("Reglages");
-  m.tap("Son Actif");
+  m.tap("Son Actif");  // off through the switch
   m.tap("Fermer");
   ASSERT_FLOAT_EQ(m.gm().Volume, 0.0f);
-  EXPECT_FALSE(m.gm().SoundStop->activeSelf());  // the overlay never heard of it
-  // Volume is not VolumeMax, so the overlay's next press turns sound on.
+  EXPECT_TRUE(m.gm().SoundStop->activeSelf());  // the speaker shows it muted
+  // So the speaker's next press turns sound on, as it shows.
   m.tap("Son");
+  EXPECT_FLOAT_EQ(m.gm().Volume, m.gm().VolumeMax);
+  EXPECT_FALSE(m.gm().SoundStop->activeSelf());
+  m.tap("Son");  // off through the speaker
+  ASSERT_FLOAT_EQ(m.gm().Volume, 0.0f);
+  m.tap("Reglages");
+  EXPECT_TRUE(m.shown("Son Coupe"));  // the switch shows it off
+  EXPECT_FALSE(m.shown("Son Actif"));
+  m.tap("Son Coupe");
   EXPECT_FLOAT_EQ(m.gm().Volume, m.gm().VolumeMax);
   EXPECT_FALSE(m.gm().SoundStop->activeSelf());
 }

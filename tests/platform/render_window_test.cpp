@@ -210,5 +210,25 @@ TEST(WindowOpen, WithADisplayDrawsAndTakesScreenshots) {
   EXPECT_LT(corner[0], 15);
 }
 
+// A portrait window shows the landscape game in a band across its
+// middle; a landscape window is all game.
+TEST(WindowBox, APortraitWindowLetterboxesA16x9Band) {
+  struct Case {
+    Vec2 window, origin, size;
+  };
+  const Case cases[] = {
+      {{1280, 720}, {0, 0}, {1280, 720}}, {{960, 720}, {0, 0}, {960, 720}},
+      {{720, 720}, {0, 0}, {720, 720}},   {{720, 1280}, {0, 438}, {720, 405}},
+      {{600, 900}, {0, 281}, {600, 338}},
+  };
+  for (const Case& c : cases) {
+    const Window::Box b = Window::gameBox(c.window);
+    EXPECT_EQ(b.origin.x, c.origin.x);
+    EXPECT_EQ(b.origin.y, c.origin.y) << c.window.x << "x" << c.window.y;
+    EXPECT_EQ(b.size.x, c.size.x);
+    EXPECT_EQ(b.size.y, c.size.y) << c.window.x << "x" << c.window.y;
+  }
+}
+
 }  // namespace
 }  // namespace fm
