@@ -25,6 +25,9 @@ namespace fm {
 
 void Log::write(std::string line) {
   if (echoToStderr) std::fprintf(stderr, "%s\n", line.c_str());
+  // Trimmed in batches, so a write costs the same on average.
+  if (lines_.size() >= 2 * kKeptLines)
+    lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(kKeptLines - 1));
   lines_.push_back(std::move(line));
   if (listener) listener(lines_.back());
 }

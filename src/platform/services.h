@@ -17,8 +17,13 @@
 namespace fm {
 
 // Diagnostic lines in order (UTF-8).
+// The log keeps its most recent lines only: a long session (thousands of
+// matches) must not grow it for ever.
 class Log {
  public:
+  // At least this many of the latest lines are kept.
+  static constexpr std::size_t kKeptLines = 5000;
+
   void write(std::string line);
   const std::vector<std::string>& lines() const { return lines_; }
   void clear() { lines_.clear(); }

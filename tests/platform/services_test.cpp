@@ -28,6 +28,20 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- Log
 
+TEST(Log, KeepsItsLatestLinesOnlyHoweverLongItRuns) {
+  Log log;
+  int heard = 0;
+  log.listener = [&heard](const std::string&) { ++heard; };
+  const int total = static_cast<int>(Log::kKeptLines) * 5 + 17;
+  for (int i = 0; i < total; ++i) log.write("line " + std::to_string(i));
+  EXPECT_EQ(heard, total) << "every line is still heard as it is written";
+  EXPECT_GE(log.lines().size(), Log::kKeptLines);
+  EXPECT_LT(log.lines().size(), 2 * Log::kKeptLines);
+  EXPECT_EQ(log.lines().back(), "line " + std::to_string(total - 1));
+  EXPECT_TRUE(log.contains("line " + std::to_string(total - static_cast<int>(Log::kKeptLines))));
+  EXPECT_FALSE(log.contains("line 0"));
+}
+
 TEST(Log, KeepsLinesInOrderAndTellsListeners) {
   Log log;
   std::vector<std::string> heard;
