@@ -2,6 +2,7 @@
 #include "platform/services.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,9 @@ namespace fm {
 
 void Log::write(std::string line) {
   if (echoToStderr) std::fprintf(stderr, "%s\n", line.c_str());
+  // Trimmed in batches, so a write costs the same on average.
+  if (lines_.size() >= 2 * kKeptLines)
+    lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(kKeptLines - 1));
   lines_.push_back(std::move(line));
   if (listener) listener(lines_.back());
 }
@@ -268,7 +272,8 @@ std::string Prefs::defaultPath() {
   return (fs::path(dir) / "prefs.txt").string();
 }
 
-Prefs::ParseResult Prefs::parse(std::string_view text, std::map<std::string, Entry>& out) {
+Prefs::ParseResult Prefs::parse(std::string_view text, std::map<std::string, Entry>& out,
+                                std::vector<std::string>* dropped) {
   out.clear();
   const std::string header = std::string(kPrefsHeader) + "\n";
   if (text.substr(0, header.size()) != header) return {false, "missing header"};
@@ -300,15 +305,26 @@ Prefs::ParseResult Prefs::parse(std::string_view text, std::map<std::string, Ent
     if (!unescapePref(line, p, '=', key) || p >= line.size()) return {false, "bad key"};
     ++p;  // the '='
     if (!unescapePref(line, p, 0, value)) return {false, "bad value"};
+    bool usable = true;
     if (type == 'i') {
       int iv;
-      if (!parseWholeInt(value, iv)) return {false, "bad int value"};
+      auto res = std::from_chars(value.data(), value.data() + value.size(), iv);
+      if (res.ec == std::errc::result_out_of_range && res.ptr == value.data() + value.size())
+        usable = false;
+      else if (!parseWholeInt(value, iv))
+        return {false, "bad int value"};
     } else if (type == 'f') {
       float fv;
-      if (!parseWholeFloat(value, fv)) return {false, "bad float value"};
+      auto res = std::from_chars(value.data(), value.data() + value.size(), fv);
+      if (res.ptr != value.data() + value.size() || value.empty())
+        return {false, "bad float value"};
+      usable = res.ec == std::errc() && std::isfinite(fv);
     }
     if (out.count(key)) return {false, "duplicate key"};
-    out[key] = Entry{type, std::move(value)};
+    if (usable)
+      out[key] = Entry{type, std::move(value)};
+    else if (dropped)
+      dropped->push_back(escapePref(key) + "=" + escapePref(value));
     ++records;
     pos = eol + 1;
   }
@@ -333,13 +349,23 @@ std::string Prefs::serialize(const std::map<std::string, Entry>& values) {
 
 void Prefs::reload() {
   values_.clear();
+  unreadable_ = damaged_ = false;
   if (path_.empty()) return;
   namespace fs = std::filesystem;
   std::error_code ec;
   auto status = fs::status(path_, ec);
-  if (ec || !fs::exists(status)) return;  // first run: nothing stored yet
+  // Only an absent file is a first run; anything else that cannot be
+  // read (a loop of links, a folder that cannot be entered) is kept.
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    unreadable_ = true;
+    return warnLine("preferences file " + path_ + " unreadable (" + ec.message() +
+                    "); using defaults and leaving it as it is");
+  }
+  if (!fs::exists(status)) return;
   auto report = [this](const std::string& why) {
-    if (warn) warn("preferences file " + path_ + " unreadable (" + why + "); using defaults");
+    unreadable_ = true;
+    warnLine("preferences file " + path_ + " unreadable (" + why +
+             "); using defaults and leaving it as it is");
   };
   if (!fs::is_regular_file(status)) return report("not a regular file");
   std::ifstream in(path_, std::ios::binary);
@@ -352,29 +378,86 @@ void Prefs::reload() {
   }
   if (in.bad()) return report("read error");
   std::map<std::string, Entry> parsed;
-  ParseResult r = parse(text, parsed);
-  if (!r.ok) return report(r.error);
+  std::vector<std::string> dropped;
+  ParseResult r = parse(text, parsed, &dropped);
+  if (!r.ok) {
+    damaged_ = true;
+    return warnLine("preferences file " + path_ + " damaged (" + r.error +
+                    "); using defaults, the next save keeps it as " + path_ + ".damaged");
+  }
+  for (const std::string& d : dropped)
+    warnLine("preferences: ignored the stored value " + d + " (not a usable number)");
   values_ = std::move(parsed);
 }
 
-void Prefs::save() const {
+namespace {
+
+// Holds an exclusive lock on the store's lock file while it lives, so
+// that two games writing at once take turns and the last one wins.
+class PrefsLock {
+ public:
+  explicit PrefsLock(const std::string& path) {
+    fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0)
+      if (errno != EINTR) break;
+  }
+  ~PrefsLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  PrefsLock(const PrefsLock&) = delete;
+  PrefsLock& operator=(const PrefsLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+constexpr const char* kTempInfix = ".tmp-";
+
+// Temporary files left by writers that were killed: under the lock no
+// live writer has one open.
+void removeStaleTemps(const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string prefix = target.filename().string() + kTempInfix;
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0) fs::remove(e.path(), ec);
+  }
+}
+
+}  // namespace
+
+void Prefs::save() {
   if (path_.empty()) return;
   namespace fs = std::filesystem;
   const fs::path target(path_);
   const fs::path dir = target.parent_path();
   auto fail = [this](const std::string& why) {
-    if (warn) warn("preferences not saved to " + path_ + " (" + why + ")");
+    warnLine("preferences not saved to " + path_ + " (" + why + ")");
   };
+  if (unreadable_) return fail("the file there could not be read and is left as it is");
   std::error_code ec;
   if (!dir.empty()) {
     fs::create_directories(dir, ec);
     if (ec) return fail(ec.message());
   }
-  // A new file renamed into place: readers see the old file or the new
-  // one, never a half-written one.
-  const std::string tmp = path_ + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  PrefsLock lock(path_);
+  removeStaleTemps(target);
+  if (damaged_) {
+    const std::string aside = path_ + ".damaged";
+    if (::rename(path_.c_str(), aside.c_str()) != 0 && errno != ENOENT)
+      return fail("cannot keep the damaged file as " + aside + ": " + std::strerror(errno));
+    warnLine("preferences: the damaged file is kept as " + aside);
+    damaged_ = false;
+  }
+  // A new file of its own renamed into place: readers see the old file or
+  // the new one, never a half-written one.
+  std::string tmp = path_ + kTempInfix + "XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) return fail(std::strerror(errno));
+  ::fchmod(fd, 0644);
   const std::string data = serialize(values_);
   bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
   int err = errno;

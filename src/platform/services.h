@@ -17,8 +17,13 @@
 namespace fm {
 
 // Diagnostic lines in order (UTF-8).
+// The log keeps its most recent lines only: a long session (thousands of
+// matches) must not grow it for ever.
 class Log {
  public:
+  // At least this many of the latest lines are kept.
+  static constexpr std::size_t kKeptLines = 5000;
+
   void write(std::string line);
   const std::vector<std::string>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
@@ -92,11 +97,24 @@ class Prefs {
   };
   // Strict: any damage (bad header, bad record, wrong count or checksum,
   // truncation) fails the whole file.
-  static ParseResult parse(std::string_view text, std::map<std::string, Entry>& out);
+  // Values a sound file may still hold but the game cannot use (a
+  // non-finite float, a whole number out of range) are left out, each
+  // with a line in `dropped`.
+  static ParseResult parse(std::string_view text, std::map<std::string, Entry>& out,
+                           std::vector<std::string>* dropped = nullptr);
   static std::string serialize(const std::map<std::string, Entry>& values);
-  void save() const;
+  void save();
+  void warnLine(const std::string& line) const {
+    if (warn) warn(line);
+  }
   std::string path_;
   std::map<std::string, Entry> values_;
+  // The file there could not be read (other than by being absent): it is
+  // never overwritten.
+  bool unreadable_ = false;
+  // The file there was damaged: it is kept beside the new one ("….damaged")
+  // by the next write.
+  bool damaged_ = false;
 };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };

@@ -28,6 +28,20 @@ namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------- Log
 
+TEST(Log, KeepsItsLatestLinesOnlyHoweverLongItRuns) {
+  Log log;
+  int heard = 0;
+  log.listener = [&heard](const std::string&) { ++heard; };
+  const int total = static_cast<int>(Log::kKeptLines) * 5 + 17;
+  for (int i = 0; i < total; ++i) log.write("line " + std::to_string(i));
+  EXPECT_EQ(heard, total) << "every line is still heard as it is written";
+  EXPECT_GE(log.lines().size(), Log::kKeptLines);
+  EXPECT_LT(log.lines().size(), 2 * Log::kKeptLines);
+  EXPECT_EQ(log.lines().back(), "line " + std::to_string(total - 1));
+  EXPECT_TRUE(log.contains("line " + std::to_string(total - static_cast<int>(Log::kKeptLines))));
+  EXPECT_FALSE(log.contains("line 0"));
+}
+
 TEST(Log, KeepsLinesInOrderAndTellsListeners) {
   Log log;
   std::vector<std::string> heard;
@@ -318,15 +332,111 @@ TEST_F(PrefsTest, DamagedFilesGiveDefaultsAndOneWarning) {
     EXPECT_EQ(p->getInt("skin", -1), -1) << what;
     EXPECT_EQ(p->getString("name", "none"), "none") << what;
   }
-  // A write after damage replaces the file with a sound one.
+  // A write after damage keeps the damaged file beside a sound new one.
   writeFile(path_, "junk");
   std::vector<std::string> warnings;
   auto p = load(warnings);
   p->setInt("skin", 8);
+  EXPECT_EQ(readFile(path_ + ".damaged"), "junk");
   warnings.clear();
   auto again = load(warnings);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(again->getInt("skin"), 8);
+}
+
+// A store file with a sound checksum around the given records.
+std::string storeFile(const std::string& records) {
+  std::string body = "fraymark-prefs 1\n" + records;
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : body) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  char trailer[64];
+  const auto n = static_cast<std::size_t>(std::count(records.begin(), records.end(), '\n'));
+  std::snprintf(trailer, sizeof trailer, "end %zu %016llx\n", n,
+                static_cast<unsigned long long>(h));
+  return body + trailer;
+}
+
+TEST_F(PrefsTest, NumbersTheGameCannotUseAreIgnoredAsIfMissing) {
+  writeFile(path_, storeFile("f HighScore=nan\nf Volume=inf\nf huge=1e39\ni skin=99999999999\n"
+                             "i hasRated=1\nf ok=2.5\n"));
+  std::vector<std::string> warnings;
+  auto p = load(warnings);
+  EXPECT_EQ(warnings.size(), 4u);
+  EXPECT_FALSE(p->hasKey("HighScore"));
+  EXPECT_EQ(p->getFloat("HighScore", 0.0f), 0.0f);
+  EXPECT_FALSE(p->hasKey("Volume"));
+  EXPECT_FALSE(p->hasKey("huge"));
+  EXPECT_EQ(p->getInt("skin", 1), 1);
+  EXPECT_EQ(p->getInt("hasRated"), 1) << "the sound keys stay";
+  EXPECT_EQ(p->getFloat("ok"), 2.5f);
+}
+
+TEST_F(PrefsTest, ALoopOfLinksIsAnErrorAndIsNeverOverwritten) {
+  fs::create_symlink(path_, path_);  // the path names itself
+  std::vector<std::string> warnings;
+  auto p = load(warnings);
+  ASSERT_EQ(warnings.size(), 1u) << "not a quiet first run";
+  p->setInt("skin", 2);
+  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_TRUE(fs::is_symlink(path_)) << "left as it was";
+  EXPECT_EQ(p->getInt("skin"), 2) << "kept in memory";
+}
+
+TEST_F(PrefsTest, TwoGamesWritingAtOnceLeaveOneWholeFileEvenWhenKilled) {
+  // Two children rewrite the store through the same path as fast as they
+  // can; in half the rounds both are killed at random moments. The file
+  // is always there and whole, every save of a finished child succeeded,
+  // and the last writer's values are the ones kept.
+  for (int round = 0; round < 8; ++round) {
+    fs::remove(path_);
+    {
+      Prefs seed(path_);
+      seed.setInt("round", round);
+    }
+    const bool kill = round % 2 == 1;
+    pid_t pids[2];
+    for (int c = 0; c < 2; ++c) {
+      pids[c] = fork();
+      ASSERT_GE(pids[c], 0);
+      if (pids[c] == 0) {
+        Prefs p(path_);
+        int failures = 0;
+        p.warn = [&failures](const std::string&) { ++failures; };
+        for (int i = 1; kill || i <= 150; ++i) {
+          p.setInt("writer", c);
+          p.setString("blob", std::to_string(c) + std::string(20000, 'x'));
+        }
+        _exit(failures == 0 ? 0 : 1);
+      }
+    }
+    if (kill) {
+      usleep(static_cast<useconds_t>(10000 + round * 7000));
+      for (pid_t pid : pids) ::kill(pid, SIGKILL);
+    }
+    for (pid_t pid : pids) {
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (!kill) {
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a save failed in round " << round;
+      }
+    }
+    std::vector<std::string> warnings;
+    auto p = load(warnings);
+    ASSERT_TRUE(warnings.empty()) << "round " << round << ": " << warnings.front();
+    EXPECT_EQ(p->getInt("round", -1), round) << "the file was lost in round " << round;
+    if (const std::string blob = p->getString("blob"); !blob.empty()) {
+      EXPECT_EQ(blob.substr(0, 1), std::to_string(p->getInt("writer")))
+          << "values from two writers in round " << round;
+    }
+  }
+  std::size_t temps = 0;
+  for (const auto& e : fs::directory_iterator(dir_))
+    temps += e.path().filename().string().find(".tmp") != std::string::npos;
+  EXPECT_LE(temps, 2u) << "killed writers' temporary files are cleaned up";
 }
 
 TEST_F(PrefsTest, AnUnreadablePathGivesDefaultsAndWarnings) {
