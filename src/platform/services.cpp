@@ -359,13 +359,12 @@ void Prefs::reload() {
   if (ec && ec != std::errc::no_such_file_or_directory) {
     unreadable_ = true;
     return warnLine("preferences file " + path_ + " unreadable (" + ec.message() +
-                    "); using defaults and leaving it as it is");
+                    "); using defaults");
   }
   if (!fs::exists(status)) return;
   auto report = [this](const std::string& why) {
     unreadable_ = true;
-    warnLine("preferences file " + path_ + " unreadable (" + why +
-             "); using defaults and leaving it as it is");
+    warnLine("preferences file " + path_ + " unreadable (" + why + "); using defaults");
   };
   if (!fs::is_regular_file(status)) return report("not a regular file");
   std::ifstream in(path_, std::ios::binary);
@@ -382,8 +381,8 @@ void Prefs::reload() {
   ParseResult r = parse(text, parsed, &dropped);
   if (!r.ok) {
     damaged_ = true;
-    return warnLine("preferences file " + path_ + " damaged (" + r.error +
-                    "); using defaults, the next save keeps it as " + path_ + ".damaged");
+    return warnLine("preferences file " + path_ + " unreadable (" + r.error +
+                    "); using defaults; the next save keeps it as " + path_ + ".damaged");
   }
   for (const std::string& d : dropped)
     warnLine("preferences: ignored the stored value " + d + " (not a usable number)");

@@ -18,13 +18,15 @@ launches() {
 [[ -f "$PREFS" ]] || fail "no preferences file at $PREFS"
 [[ "$(launches "second run")" == 2 ]] || fail "second run: the count was not kept"
 
-# damaged CONTENT REASON: the file holds CONTENT; the run logs REASON and
-# counts from the default.
+# damaged CONTENT REASON: the file holds CONTENT; the run logs REASON,
+# counts from the default and keeps the damaged file beside the new one.
 damaged() {
+  rm -f "$PREFS.damaged"
   printf '%b' "$1" >"$PREFS"
   [[ "$(launches "damaged prefs ($2)")" == 1 ]] || fail "damaged prefs ($2): not counted from 0"
-  expect_line "$WORK/out" "log> preferences file $PREFS unreadable ($2); using defaults" \
+  expect_line "$WORK/out" "log> preferences file $PREFS unreadable ($2); using defaults; the next save keeps it as $PREFS.damaged" \
     "damaged prefs ($2)"
+  cmp -s <(printf '%b' "$1") "$PREFS.damaged" || fail "damaged prefs ($2): the damaged file was not kept"
   # The run wrote a sound file again.
   [[ "$(launches "after damaged prefs ($2)")" == 2 ]] || fail "after damaged prefs ($2): count lost"
 }
