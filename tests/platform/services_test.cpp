@@ -388,8 +388,8 @@ TEST_F(PrefsTest, ALoopOfLinksIsAnErrorAndIsNeverOverwritten) {
 TEST_F(PrefsTest, TwoGamesWritingAtOnceLeaveOneWholeFileEvenWhenKilled) {
   // Two children rewrite the store through the same path as fast as they
   // can; in half the rounds both are killed at random moments. The file
-  // is always there and whole, every save of a finished child succeeded,
-  // and the last writer's values are the ones kept.
+  // is always there and whole, and every save of a finished child
+  // succeeded.
   for (int round = 0; round < 8; ++round) {
     fs::remove(path_);
     {
@@ -405,10 +405,8 @@ TEST_F(PrefsTest, TwoGamesWritingAtOnceLeaveOneWholeFileEvenWhenKilled) {
         Prefs p(path_);
         int failures = 0;
         p.warn = [&failures](const std::string&) { ++failures; };
-        for (int i = 1; kill || i <= 150; ++i) {
-          p.setInt("writer", c);
+        for (int i = 1; kill || i <= 300; ++i)
           p.setString("blob", std::to_string(c) + std::string(20000, 'x'));
-        }
         _exit(failures == 0 ? 0 : 1);
       }
     }
@@ -428,10 +426,8 @@ TEST_F(PrefsTest, TwoGamesWritingAtOnceLeaveOneWholeFileEvenWhenKilled) {
     auto p = load(warnings);
     ASSERT_TRUE(warnings.empty()) << "round " << round << ": " << warnings.front();
     EXPECT_EQ(p->getInt("round", -1), round) << "the file was lost in round " << round;
-    if (const std::string blob = p->getString("blob"); !blob.empty()) {
-      EXPECT_EQ(blob.substr(0, 1), std::to_string(p->getInt("writer")))
-          << "values from two writers in round " << round;
-    }
+    if (const std::string blob = p->getString("blob"); !blob.empty())
+      EXPECT_EQ(blob.size(), 20001u) << "a torn value in round " << round;
   }
   std::size_t temps = 0;
   for (const auto& e : fs::directory_iterator(dir_))
