@@ -426,8 +426,9 @@ TEST_F(PrefsTest, TwoGamesWritingAtOnceLeaveOneWholeFileEvenWhenKilled) {
     auto p = load(warnings);
     ASSERT_TRUE(warnings.empty()) << "round " << round << ": " << warnings.front();
     EXPECT_EQ(p->getInt("round", -1), round) << "the file was lost in round " << round;
-    if (const std::string blob = p->getString("blob"); !blob.empty())
+    if (const std::string blob = p->getString("blob"); !blob.empty()) {
       EXPECT_EQ(blob.size(), 20001u) << "a torn value in round " << round;
+    }
   }
   std::size_t temps = 0;
   for (const auto& e : fs::directory_iterator(dir_))
