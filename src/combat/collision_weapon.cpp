@@ -106,7 +106,11 @@ void CollisionWeapon::onContactBegin(const Contact& c) {
   float v = Membre ? Membre->velocity().length() : 0.0f;
   const std::string& tag = c.otherTag();
 
-  if (TimeCollision < 0) {
+  // Two-player survival puts both humans on one team: the only bars are
+  // theirs, and a hit (on a computer fighter, which has none) must not
+  // take from the teammate's.
+  const bool twoPlayerSurvival = gManag && gManag->TwoPlayerSurvival;
+  if (TimeCollision < 0 && !twoPlayerSurvival) {
     if (barre* bar = AutreJoueur.get()) {
       if (tag == "pointfaible")
         bar->Hp -= DAMAGE / 1.5f;
@@ -121,7 +125,6 @@ void CollisionWeapon::onContactBegin(const Contact& c) {
   float a = strengthAt(v);
   Vec2 here = object().position().xy();
   Rigidbody* target = c.otherBody;
-  bool twoPlayerSurvival = gManag && gManag->TwoPlayerSurvival;
   for (Vec2 p : c.points) {
     Vec2 d = p - here;
     if (tag == "arme") {

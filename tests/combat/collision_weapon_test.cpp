@@ -361,6 +361,31 @@ TEST_F(CollisionWeaponTest, TwoPlayerSurvivalLimbHitLeavesTheBodyAlone) {
   }
 }
 
+TEST_F(CollisionWeaponTest, TwoPlayerSurvivalHitsTakeNothingFromTheTeammatesBar) {
+  struct Case {
+    const char* tag;
+    float duelDamage;
+  } cases[] = {
+      {"tete", kDamage / 1.2f}, {"membre", kDamage * 0.5f}, {"pointfaible", kDamage / 1.5f}};
+  for (const Case& c : cases) {
+    for (bool survival : {false, true}) {
+      SCOPED_TRACE(std::string(c.tag) + (survival ? " two-player survival" : " duel"));
+      gm->TwoPlayerSurvival = survival;
+      bar->Hp = 1.0f;
+      GameObject& part = target(c.tag, 11);
+      hit->TimeCollision = -1;
+      hit->TimeReCollision = -1;
+      hit->onContactBegin(contactWith(part, {{1, 0}}));
+      EXPECT_NEAR(bar->Hp, survival ? 1.0f : 1.0f - c.duelDamage, 1e-6f);
+      // The part is still knocked away.
+      w.stepFrame();
+      EXPECT_GT(part.get<Rigidbody>()->velocity().length(), 0.0f);
+      w.destroy(part);
+      w.stepFrame();
+    }
+  }
+}
+
 TEST_F(CollisionWeaponTest, ShowingAgainLetsItHitAtOnce) {
   GameObject& limb = target("membre", 11);
   hit->onContactBegin(contactWith(limb, {{1, 0}}));
