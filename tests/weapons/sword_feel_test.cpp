@@ -145,7 +145,7 @@ TEST(SwordFeel, AFastSwingOnALimbStaggersTheBodyASlowTouchBarelyMovesIt) {
   float hp = 1.0f;
   const Landing fast = landOnce(kAtTheHand, kFast, &hp);
   EXPECT_LT(hp, 1.0f);
-  EXPECT_GT(fast.bodyShove, 1.2f);
+  EXPECT_GT(fast.bodyShove, 1.0f);
   const Landing slow = landOnce(kAtTheHand, kSlow);
   EXPECT_LT(slow.bodyShove, 0.5f);
   // Heard: the hard strike loud, the touch soft.

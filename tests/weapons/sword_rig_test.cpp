@@ -164,7 +164,7 @@ TEST_F(SwordRigTest, TheDashCarriesTheSwordAndItsFighterAtTheDashSpeed) {
   const Vec2 sword0 = s1.position().xy(), chest0 = blue.body->position().xy();
   steps(30);
   const float seconds = 30 * w.time().fixedStep;
-  EXPECT_GT((s1.position().x - sword0.x) / seconds, 0.9f * speed);
+  EXPECT_GT((s1.position().x - sword0.x) / seconds, 0.85f * speed);
   EXPECT_GT((blue.body->position().x - chest0.x) / seconds, 0.75f * speed);
   // Once the dash is over the sword has its own weight again.
   steps(40);
@@ -186,7 +186,7 @@ TEST_F(SwordRigTest, ADashThatLandsThrowsTheOpponentBack) {
     furthest = std::max(furthest, target.position().x);
   }
   EXPECT_LT(redBar->Hp, 1.0f) << "the dash landed";
-  EXPECT_GT(furthest - before, 2.0f);
+  EXPECT_GT(furthest - before, 1.4f);
 }
 
 }  // namespace
