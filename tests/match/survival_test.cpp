@@ -475,7 +475,8 @@ std::vector<GameObject*> allParts(ComputerFighter& ai) {
           ai.legs[0].get(), ai.legs[1].get(), ai.feet[0].get(), ai.feet[1].get()};
 }
 
-TEST(SurvivalFighter, ASlowWeaponTouchOnAnyPartKillsAndScoresOnce) {
+// Runs `check` once per part, each time on a fresh fighter just shown.
+void onEachPart(const std::function<void(Fighters&, GameObject&)>& check) {
   Fighters probe;
   probe.build();
   const std::size_t parts = allParts(probe.ai).size();
@@ -485,6 +486,12 @@ TEST(SurvivalFighter, ASlowWeaponTouchOnAnyPartKillsAndScoresOnce) {
     f.show();
     GameObject& part = *allParts(f.ai)[i];
     SCOPED_TRACE(part.name());
+    check(f, part);
+  }
+}
+
+TEST(SurvivalFighter, ASlowWeaponTouchOnAnyPartKillsAndScoresOnce) {
+  onEachPart([](Fighters& f, GameObject& part) {
     GameObject& blade = f.blade();
     // Too slow for the skin's knock-out: only the life rule can kill.
     Fighters::deliver(part, blade, {0, 2});
@@ -494,19 +501,11 @@ TEST(SurvivalFighter, ASlowWeaponTouchOnAnyPartKillsAndScoresOnce) {
     EXPECT_FLOAT_EQ(f.bar->TimeRecord, 1.0f);
     for (GameObject* other : allParts(f.ai)) Fighters::deliver(*other, blade, {0, 25});
     EXPECT_FLOAT_EQ(f.bar->TimeRecord, 1.0f);
-  }
+  });
 }
 
 TEST(SurvivalFighter, AnyPartReachingThePlayersBodyCostsFifteenHundredthsOnce) {
-  Fighters probe;
-  probe.build();
-  const std::size_t parts = allParts(probe.ai).size();
-  for (std::size_t i = 0; i < parts; ++i) {
-    Fighters f;
-    f.build();
-    f.show();
-    GameObject& part = *allParts(f.ai)[i];
-    SCOPED_TRACE(part.name());
+  onEachPart([](Fighters& f, GameObject& part) {
     Fighters::deliver(part, *f.playerBody);
     // Exactly the touch: the skins' drain does not add to it.
     EXPECT_NEAR(f.bar->Hp, 0.85f, 1e-6f);
@@ -514,7 +513,7 @@ TEST(SurvivalFighter, AnyPartReachingThePlayersBodyCostsFifteenHundredthsOnce) {
     EXPECT_TRUE(f.life().HasTouch);
     for (GameObject* other : allParts(f.ai)) Fighters::deliver(*other, *f.playerBody);
     EXPECT_NEAR(f.bar->Hp, 0.85f, 1e-6f);
-  }
+  });
 }
 
 TEST(SurvivalFighter, TheSecondHumanPaysForTouchesOfItsOwnBody) {

@@ -17,6 +17,7 @@
 #include "scenes/fighter_rig.h"
 #include "scenes/weapon_rigs.h"
 #include "settings/game_manager.h"
+#include "weapons/duel_stage.h"
 #include "weapons/melee/sword_rig.h"
 
 namespace fm {
@@ -48,21 +49,7 @@ struct Stage {
   CollisionWeapon* hit = nullptr;
 
   Stage() {
-    configureFightLayers(w.physics());
-    auto& gm = w.create("GameManager").add<GameManager>();
-    gm.Volume = 1.0f;
-    w.create("Main Camera").add<AudioSource>();
-    w.create("SoundEffect").add<AudioSource>();
-    auto& floor = w.create("Floor");
-    floor.setLayer(10);
-    floor.setTag("sol");
-    floor.setPosition(Vec2{0, -0.5f});
-    floor.add<BoxCollider>().setSize({60, 1});
-    w.create("Left Joystick").add<Joystick>().side = 0;
-    w.create("Right Joystick").add<Joystick>().side = 1;
-    w.create("Barre Gauche").add<barre>().SurvivalModeOff = true;
-    redBar = &w.create("Barre Droite").add<barre>();
-    redBar->SurvivalModeOff = true;
+    redBar = buildDuelBasics(w).redBar;
 
     FighterRigOptions o;
     o.red = true;
