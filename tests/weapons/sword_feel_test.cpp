@@ -48,7 +48,7 @@ struct Stage {
   GameObject* hand = nullptr;
   CollisionWeapon* hit = nullptr;
 
-  Stage() {
+  explicit Stage(bool redArmed = false) {
     redBar = buildDuelBasics(w).redBar;
 
     FighterRigOptions o;
@@ -70,6 +70,7 @@ struct Stage {
     m.opposingBar = Ref<barre>(redBar);
     m.opposingBody = red.body;
     buildSword(w, m);
+    if (redArmed) w.findIncludingHidden("Sword2")->setActive(true);
     steps(60);  // the red fighter settles on its feet
   }
 
@@ -145,6 +146,23 @@ TEST(SwordFeel, AFastSwingThrowsTheHeadASlowOneLeavesTheBodyStanding) {
   EXPECT_GT(fast.partSpeed, 8.0f);
   const Landing slow = landOnce(kAtTheHead, kSlow);
   EXPECT_LT(slow.bodyShove, 0.5f);
+}
+
+TEST(SwordFeel, ClashingBladesBounceApart) {
+  for (const Swing& clash :
+       {Swing{{0.4f, 1.0f}, 40.0f, "Sword2"}, Swing{{0.6f, 1.6f}, 70.0f, "Sword2"}}) {
+    SCOPED_TRACE(clash.from);
+    Stage stage(true);
+    Rigidbody& theirs = *stage.w.find("Sword2")->get<Rigidbody>();
+    stage.swing(clash, kFast);
+    ASSERT_EQ(stage.hit->rbAutreCollider.get(), &theirs) << "the blades met first";
+    Rigidbody& mine = *stage.sword().get<Rigidbody>();
+    const Vec2 theirsAt = theirs.worldCenterOfMass();
+    const float gap = distance(mine.worldCenterOfMass(), theirsAt);
+    stage.steps(8);
+    EXPECT_GT(distance(mine.worldCenterOfMass(), theirs.worldCenterOfMass()), gap + 0.5f);
+    EXPECT_GT(distance(theirs.worldCenterOfMass(), theirsAt), 0.3f) << "the struck blade is thrown";
+  }
 }
 
 }  // namespace
