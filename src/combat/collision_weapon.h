@@ -49,6 +49,9 @@ class CollisionWeapon : public Component {
   Clip CoupStickman3 = Clip::Hit;
   ObjectRef Manager;
   ObjectRef Camera;
+  // Knock-backs dealt to a fighter's part or another weapon so far (the
+  // sword's dash stops carrying its fighter once it has landed one).
+  int landedHits = 0;
 
   // The knock-back strength of a contact moving at speed v.
   static float strengthAt(float v);
@@ -63,12 +66,16 @@ class CollisionWeapon : public Component {
 
  private:
   void lookUp();
-  void spark(Vec2 at);
-  void playOneOf(Clip a, Clip b, Clip c);
+  void spark(Vec2 at, float speed);
+  void playOneOf(Clip a, Clip b, Clip c, float speed);
   void push(Rigidbody* body, Vec2 force);
 
   Ref<PlayerDirection> DirPlayer;  // kept for the rig; the hit logic does not read it
   Ref<GameManager> gManag;
+  // The part's speed as the step began: contacts are delivered after the
+  // step has resolved them, when a blade stopped by what it struck has
+  // already lost the speed it struck with.
+  float strikeSpeed_ = 0.0f;
 };
 
 }  // namespace fm

@@ -129,6 +129,7 @@ void GaugeWeapon::onCreate() {
   if (LineRenderer* line = SwordCharge.get()) Base = line->startColor;
   Jambecode1 = Jambe1 ? Jambe1->get<Jambe>() : nullptr;
   Jambecode2 = Jambe2 ? Jambe2->get<Jambe>() : nullptr;
+  hit_ = object().get<CollisionWeapon>();
   weaponSetUp();
 }
 
@@ -149,9 +150,33 @@ void GaugeWeapon::recupstate() {
 
 bool GaugeWeapon::holdAfterDash() const { return zeroAtteintGaz && Propulsion > kHoldLevel; }
 
+void GaugeWeapon::carry(Rigidbody& body, bool on) {
+  if (on == carrying_) return;
+  carrying_ = on;
+  if (on) {
+    restMass_ = body.mass();
+    carried_ = Ref<Rigidbody>(&body);
+    body.setMass(kDashMass);
+  } else {
+    body.setMass(restMass_);
+    carried_ = {};
+  }
+}
+
 void GaugeWeapon::dashMove() {
-  if (Rigidbody* body = rbSword.get())
-    body->movePosition(body->position() + Powerhit * speed2 * stepLength());
+  Rigidbody* body = rbSword.get();
+  if (!body) return;
+  const bool landed = hit_ && hit_->landedHits != landedBeforeDash_;
+  carry(*body, !landed);
+  const Vec2 velocity = Powerhit * speed2;
+  // While carrying, the move keeps the dash's velocity on the body after
+  // the step, so a hit during the dash strikes at the dash's speed.
+  if (carrying_) body->setVelocity(velocity);
+  body->movePosition(body->position() + velocity * stepLength());
+}
+
+void GaugeWeapon::onHide() {
+  if (Rigidbody* body = carried_.get()) carry(*body, false);
 }
 
 void GaugeWeapon::onFixedStep() {
@@ -171,6 +196,7 @@ void GaugeWeapon::onFixedStep() {
   }
   if (holdAfterDash()) Powerhit = {};
 
+  bool dashed = false;
   if (RecupHit >= 1) {
     --RecupHit;
     if (Propulsion > 0.0f) {
@@ -183,16 +209,21 @@ void GaugeWeapon::onFixedStep() {
       Propulsion += kDashSpend;
       drawGauge();
       dashMove();
+      dashed = true;
     }
   } else {
     restStep();
   }
+  // The dash is over: the body gets its own weight back.
+  if (!dashed)
+    if (Rigidbody* body = carried_.get()) carry(*body, false);
 
   if (directionChosen) {
     drawGauge();
     if (Propulsion <= fireLevel && warmedUp()) {
       playPowerSound();
       RecupHit = kDashSteps;
+      if (CollisionWeapon* hit = hit_.get()) landedBeforeDash_ = hit->landedHits;
       if (Powerhit.x > 0.1f)
         direction.x = 0.12f;
       else if (Powerhit.x < -0.1f)

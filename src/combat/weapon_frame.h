@@ -159,12 +159,20 @@ class GaugeWeapon : public WeaponFrame {
   static constexpr int kIgnoreAimAbove = 29;
   static constexpr float kRefillFirst = 0.7f;
   static constexpr float kRefillEvery = 0.4f;
+  // While it dashes the sword weighs about twice its fighter: the hand
+  // holding still and the arm cannot hold it back, so it keeps the dash's
+  // speed and drags the fighter after it, until the dash lands a hit (so
+  // the dasher is not flung on past the one it struck).
+  static constexpr float kDashMass = 40.0f;
 
   // The gauge refill, called on the repeating timer.
   void recupstate();
 
   void onCreate() override;
   void onFixedStep() override;
+  void onHide() override;
+
+  bool carrying() const { return carrying_; }
 
  protected:
   float refillStep = 0.35f;      // gauge refilled per timer call
@@ -183,10 +191,19 @@ class GaugeWeapon : public WeaponFrame {
   virtual void weaponSetUp() {}
 
   void drawGauge();
+  // Makes the dashing body heavy (on) or gives it its own mass back (off).
+  void carry(Rigidbody& body, bool on);
   // The gauge family's fields up to the legs, and from JoystickOnZero on,
   // in the sword's declared order; a weapon adds its own in between.
   void describeGaugeHead(Fields& f);
   void describeGaugeTail(Fields& f);
+
+ private:
+  bool carrying_ = false;
+  float restMass_ = 0.0f;
+  Ref<Rigidbody> carried_;
+  Ref<CollisionWeapon> hit_;  // the weapon's own hit component, if any
+  int landedBeforeDash_ = 0;
 };
 
 }  // namespace fm

@@ -120,7 +120,13 @@ void EndGamePanel::ReSureCallBack() {
   for (auto& h : handlers)
     if (h) h();
   GameManager* gm = GameManager::find(world());
-  setShown(gm && gm->IsLeft ? LeftJoyStick : RightJoyStick, true);
+  if (gm && gm->TwoPlayerSurvival) {
+    // Both humans play on: each gets its stick back.
+    setShown(LeftJoyStick, true);
+    setShown(RightJoyStick, true);
+  } else {
+    setShown(gm && gm->IsLeft ? LeftJoyStick : RightJoyStick, true);
+  }
   if (gm) gm->IsEnd = false;
   world().time().timeScale = 1.0f;
 }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "combat/collision_weapon.h"
 #include "fighter/player_direction.h"
 #include "match/barre.h"
 #include "platform/fields.h"
@@ -162,6 +161,7 @@ void Ai_HP::describe(Fields& f) {
   f.add("yeuxNormal", yeuxNormal);
   f.add("yeuxMort", yeuxMort);
   f.add("JoueurVIe", JoueurVIe);
+  f.add("JoueurVIe2", JoueurVIe2);
 }
 
 bool Ai_HP::alive() const {
@@ -214,7 +214,9 @@ void Ai_HP::die() {
   if (GameObject* o = yeuxNormal.get()) o->setActive(false);
 }
 
-void Ai_HP::onContactBegin(const Contact& c) {
+void Ai_HP::onContactBegin(const Contact& c) { partContact(c); }
+
+void Ai_HP::partContact(const Contact& c) {
   world().services().log.write("AI collision");
   if (c.otherTag() == "arme" && alive()) {
     die();
@@ -222,9 +224,18 @@ void Ai_HP::onContactBegin(const Contact& c) {
       if (bar->Hp > 0.0f) bar->TimeRecord += 1.0f;
   }
   if (c.otherLayer() == kBlueBodyLayer && alive()) {
-    if (barre* bar = JoueurVIe.get()) bar->Hp -= kTouchDamage;
+    // Each human pays for the touches of its own body.
+    const GameObject* parent = c.otherObject ? c.otherObject->parent() : nullptr;
+    const bool second = JoueurVIe2 && parent && parent->name() == "Perso 2";
+    if (barre* bar = (second ? JoueurVIe2 : JoueurVIe).get()) bar->Hp -= kTouchDamage;
     die();
   }
+}
+
+void Ai_HPRelais::describe(Fields& f) { f.add("Vie", Vie); }
+
+void Ai_HPRelais::onContactBegin(const Contact& c) {
+  if (Ai_HP* life = Vie.get()) life->partContact(c);
 }
 
 void Ai_HP::fixeJoueur() {
@@ -236,20 +247,6 @@ void Ai_HP::fixeJoueur() {
   PlayerDirection* pd = MouvementAi.get();
   const Vec2 d = pd ? pd->direction : Vec2{};
   object().setRotation(std::atan2(d.y, d.x) * kRadToDeg - angleRot);
-}
-
-void ArmeSurvie::describe(Fields& f) {
-  f.add("Arme", Arme);
-  f.add("JoueurVIe", JoueurVIe);
-  f.add("JoueurVIe2", JoueurVIe2);
-}
-
-void ArmeSurvie::onContactBegin(const Contact& c) {
-  CollisionWeapon* hit = Arme.get();
-  if (!hit || !c.otherObject) return;
-  GameObject* parent = c.otherObject->parent();
-  const bool second = parent && parent->name() == "Perso 2";
-  hit->AutreJoueur = second ? JoueurVIe2 : JoueurVIe;
 }
 
 // ------------------------------------------------------------ spawners

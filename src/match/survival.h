@@ -12,7 +12,6 @@
 
 namespace fm {
 
-class CollisionWeapon;
 class PlayerDirection;
 class barre;
 
@@ -73,7 +72,8 @@ class FinDePiste : public Component {
 };
 
 // The life of one of the computer's survival fighters. It sits on a part
-// of the fighter (its head); hiding the fighter returns it to its pool.
+// of the fighter (its head) and hears the contacts of every other part
+// through their Ai_HPRelais; hiding the fighter returns it to its pool.
 class Ai_HP : public Component {
   FM_COMPONENT(Ai_HP)
  public:
@@ -93,6 +93,9 @@ class Ai_HP : public Component {
   ObjectRef yeuxNormal;
   ObjectRef yeuxMort;
   Ref<barre> JoueurVIe;
+  // Two-player survival: the second human's bar, which pays for the
+  // touches of the second human's body (below "Perso 2").
+  Ref<barre> JoueurVIe2;
 
   // Alive: not dead and still steering (a fighter the body-part skin
   // knocked out has its steering switched off and counts as dead, so a
@@ -112,9 +115,25 @@ class Ai_HP : public Component {
   void onHide() override;
   void onFixedStep() override;
   void onContactBegin(const Contact& c) override;
+  // The contact rules, for a contact of any part of this fighter.
+  void partContact(const Contact& c);
 
  private:
   void die();
+};
+
+// On every part of a computer fighter but the one that carries its life:
+// hands the part's contacts to that life, so that a weapon touching any
+// part kills the fighter and any part reaching a player's body hurts.
+// It comes before the part's body-part skin, so the life sees a contact
+// first (a fighter killed by it neither drains nor scores again).
+class Ai_HPRelais : public Component {
+  FM_COMPONENT(Ai_HPRelais)
+ public:
+  Ref<Ai_HP> Vie;
+
+  void describe(Fields& f) override;
+  void onContactBegin(const Contact& c) override;
 };
 
 // Brings pooled copies of a template back into play on a timer.
@@ -168,21 +187,6 @@ class MeteoreApparition : public Component {
 
  private:
   std::vector<ObjectRef> blocs;
-};
-
-// A computer fighter's weapon hurts the human it touches: before the
-// hit component on the same object sees the contact, this points the
-// hit component at the bar of that human (the second human's parts are
-// below "Perso 2").
-class ArmeSurvie : public Component {
-  FM_COMPONENT(ArmeSurvie)
- public:
-  Ref<CollisionWeapon> Arme;
-  Ref<barre> JoueurVIe;
-  Ref<barre> JoueurVIe2;
-
-  void describe(Fields& f) override;
-  void onContactBegin(const Contact& c) override;
 };
 
 // Fills a pool with hidden copies of `original` under `holder` (at the

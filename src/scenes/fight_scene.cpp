@@ -5,6 +5,7 @@
 #include "fighter/camera_dual_joystick.h"
 #include "fighter/camerafollow.h"
 #include "match/game_begin.h"
+#include "menu/sound.h"
 #include "platform/audio.h"
 #include "platform/joystick.h"
 #include "platform/physics.h"
@@ -181,8 +182,12 @@ ScoreLine buildScoreLine(World& w) {
 void buildFightScene(World& w) {
   configureFightLayers(w.physics());
   GameObject& camera = buildCamera(w);
+  // Both sound players follow the settings' volume, so muting silences
+  // the fighters' and weapons' sounds as well as the hits.
+  camera.add<Sound>().source = Ref<AudioSource>(camera.get<AudioSource>());
   GameObject& sound = w.create("SoundEffect");
-  sound.add<AudioSource>();
+  auto& effects = sound.add<AudioSource>();
+  sound.add<Sound>().source = Ref<AudioSource>(&effects);
   Backdrop backdrop = buildBackdrop(w, camera);
   std::vector<ObjectRef> zones = buildBoundaryFrame(w);
 

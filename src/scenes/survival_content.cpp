@@ -136,7 +136,6 @@ constexpr float kHeadY = 3.1f;
 constexpr float kArmWidth = 0.18f;
 constexpr float kHand = 1.5f;  // where reuse puts the steering point back
 constexpr float kHandRadius = 0.13f;
-constexpr Vec2 kClub{0.16f, 1.0f};
 constexpr float kJumpPower = 3.0f;
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kWhite{1, 1, 1, 1};
@@ -249,14 +248,6 @@ ComputerFighter buildComputerFighter(World& w, const ComputerFighterOptions& o, 
   bout.add<CircleCollider>().setRadius(kHandRadius);
   paint(bout, Shape::Circle, {kHandRadius * 2, kHandRadius * 2}, kBlack, 37);
 
-  // The club: a shape of the hand's body, standing up from the hand.
-  GameObject& club = w.create("Massue IA", &bout);
-  club.setLayer(12);
-  club.setTag("arme");
-  club.setLocalPosition({0, kClub.y * 0.5f + kHandRadius, 0});
-  club.add<BoxCollider>().setSize(kClub);
-  paint(club, Shape::Capsule, {kClub.x * 1.3f, kClub.y}, Color::rgb255(70, 50, 40), 36);
-
   // Joints.
   for (int i = 0; i < 2; ++i) {
     HingeJoint& ankle = pin(*feet[i], *legs[i], {0, kAnkle});
@@ -297,27 +288,17 @@ ComputerFighter buildComputerFighter(World& w, const ComputerFighterOptions& o, 
     pieds[i] = &foot;
   }
 
-  // The club hurts the human it reaches.
-  auto& target = club.add<ArmeSurvie>();
-  auto& hit = club.add<CollisionWeapon>();
-  hit.AttackOnlyEnnemy = true;
-  hit.RedObject = true;
-  hit.DAMAGE = survival::kWeaponDamage;
-  hit.chocpowerWeapon = hit.chocpowerTete = hit.chocpowerMember = hit.chocpowerSmallMember =
-      survival::kWeaponKnock;
-  hit.AutreJoueur = o.playerBar;
-  hit.PlayerBout = ObjectRef(bout);
-  target.Arme = Ref<CollisionWeapon>(&hit);
-  target.JoueurVIe = o.playerBar;
-  target.JoueurVIe2 = o.secondBar;
-
-  // Life before skin on the head: a touch kills first, so the skin's
-  // drain does not add to the touch's damage.
+  // The life on the head, its relays on every other part, each before the
+  // part's skin: a touch kills first, so the skin's drain and knock-out do
+  // not add to the touch's damage or score.
   auto& life = head.add<Ai_HP>();
   life.MouvementAi = Ref<PlayerDirection>(&pd);
   life.JoueurVIe = o.playerBar;
+  life.JoueurVIe2 = o.secondBar;
   life.yeuxNormal = ObjectRef(eyes);
   life.yeuxMort = ObjectRef(dead);
+  for (GameObject* p : {&chest, &belly, &arm, &bout, legs[0], legs[1], feet[0], feet[1]})
+    p->add<Ai_HPRelais>().Vie = Ref<Ai_HP>(&life);
 
   for (GameObject* p : {&head, &chest, &belly, &arm, &bout, legs[0], legs[1], feet[0], feet[1]}) {
     auto& s = p->add<skinad>();
@@ -342,7 +323,6 @@ ComputerFighter buildComputerFighter(World& w, const ComputerFighterOptions& o, 
   f.belly = ObjectRef(belly);
   f.arm = ObjectRef(arm);
   f.bout = ObjectRef(bout);
-  f.weapon = ObjectRef(club);
   for (int i = 0; i < 2; ++i) {
     f.legs[i] = ObjectRef(legs[i]);
     f.feet[i] = ObjectRef(feet[i]);

@@ -39,9 +39,6 @@ constexpr Wave kWaves[] = {
     {"Vague 3", 75.0f, 4.0f, 4, -30.0f, 250.0f},
 };
 
-// The computer fighter's weapon.
-constexpr float kWeaponDamage = 0.03f;
-constexpr float kWeaponKnock = 4.0f;
 // Knock-back blast: its field lives this many steps once restarted.
 constexpr int kBlastSteps = 2;
 constexpr float kBlastRadius = 1.0f;
@@ -75,12 +72,11 @@ struct ComputerFighterOptions {
 // The parts of a simple computer fighter, for tests and the spawners.
 struct ComputerFighter {
   ObjectRef root;  // "IA"
-  ObjectRef head;  // "Tete IA", with Ai_HP before its skin
+  ObjectRef head;  // "Tete IA", with Ai_HP before its skin (the other parts relay to it)
   ObjectRef chest;
   ObjectRef belly;
   ObjectRef arm;
-  ObjectRef bout;  // the steering point "bout IA", holding the weapon
-  ObjectRef weapon;
+  ObjectRef bout;  // the steering point "bout IA"
   ObjectRef legs[2];
   ObjectRef feet[2];
   ObjectRef eyes;
@@ -89,8 +85,9 @@ struct ComputerFighter {
 
 // A simple computer fighter: a black head, torso, arm, legs and feet
 // (every part at x = 0 on its root, as reuse puts them back), steered by
-// the wandering brain (IsHuman false, AiMaster true), carrying a club
-// that hurts the players. Built under `parent` (a template when the
+// the wandering brain (IsHuman false, AiMaster true), unarmed: it dies on
+// the first weapon touch on any part and hurts a player by reaching the
+// player's body. Built under `parent` (a template when the
 // parent is one, or when `asTemplate` is set); the root starts hidden.
 ComputerFighter buildComputerFighter(World& w, const ComputerFighterOptions& options,
                                      GameObject* parent = nullptr, bool asTemplate = true);

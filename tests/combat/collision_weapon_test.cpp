@@ -253,7 +253,7 @@ TEST_F(CollisionWeaponTest, SparkRestartsAndHidesItself) {
   GameObject& limb = target("membre", 11);
   hit->onContactBegin(contactWith(limb, {{1, 2}}));
   ASSERT_TRUE(spark->activeInHierarchy());
-  EXPECT_EQ(spark->get<ParticleEmitter>()->particles().size(), 12u);
+  EXPECT_GT(spark->get<ParticleEmitter>()->particles().size(), 0u);
   EXPECT_EQ(spark->position(), Vec3(1, 2, 0));
   steps(8);
   EXPECT_FALSE(spark->activeInHierarchy());
@@ -361,6 +361,31 @@ TEST_F(CollisionWeaponTest, TwoPlayerSurvivalLimbHitLeavesTheBodyAlone) {
   }
 }
 
+TEST_F(CollisionWeaponTest, TwoPlayerSurvivalHitsTakeNothingFromTheTeammatesBar) {
+  struct Case {
+    const char* tag;
+    float duelDamage;
+  } cases[] = {
+      {"tete", kDamage / 1.2f}, {"membre", kDamage * 0.5f}, {"pointfaible", kDamage / 1.5f}};
+  for (const Case& c : cases) {
+    for (bool survival : {false, true}) {
+      SCOPED_TRACE(std::string(c.tag) + (survival ? " two-player survival" : " duel"));
+      gm->TwoPlayerSurvival = survival;
+      bar->Hp = 1.0f;
+      GameObject& part = target(c.tag, 11);
+      hit->TimeCollision = -1;
+      hit->TimeReCollision = -1;
+      hit->onContactBegin(contactWith(part, {{1, 0}}));
+      EXPECT_NEAR(bar->Hp, survival ? 1.0f : 1.0f - c.duelDamage, 1e-6f);
+      // The part is still knocked away.
+      w.stepFrame();
+      EXPECT_GT(part.get<Rigidbody>()->velocity().length(), 0.0f);
+      w.destroy(part);
+      w.stepFrame();
+    }
+  }
+}
+
 TEST_F(CollisionWeaponTest, ShowingAgainLetsItHitAtOnce) {
   GameObject& limb = target("membre", 11);
   hit->onContactBegin(contactWith(limb, {{1, 0}}));
@@ -379,9 +404,37 @@ TEST_F(CollisionWeaponTest, HitSoundsFollowTheSettingsVolume) {
   EXPECT_EQ(soundsPlayed(), 0);
   gm->Volume = 0.5f;
   steps(11);
+  blade->setVelocity({20, 0});  // a hard strike plays at the full volume
   hit->onContactBegin(contactWith(limb, {{1, 0}}));
   ASSERT_EQ(soundsPlayed(), 1);
   EXPECT_FLOAT_EQ(w.services().audio->played()[0].volume, 0.5f);
+}
+
+TEST_F(CollisionWeaponTest, AHarderStrikeThrowsMoreSparksAndSoundsLouder) {
+  struct Seen {
+    std::size_t sparks;
+    float volume;
+  };
+  auto strike = [&](float speed) {
+    GameObject& limb = target("membre", 11);
+    blade->setVelocity({speed, 0});
+    w.services().audio->clearPlayed();
+    hit->TimeCollision = -1;
+    hit->TimeReCollision = -1;
+    hit->onContactBegin(contactWith(limb, {{1, 0}}));
+    Seen seen{spark->get<ParticleEmitter>()->particles().size(),
+              w.services().audio->played().empty() ? 0.0f : w.services().audio->played()[0].volume};
+    steps(10);  // the spark hides itself
+    w.destroy(limb);
+    w.stepFrame();
+    return seen;
+  };
+  const Seen touch = strike(0.5f);
+  const Seen hard = strike(20.0f);
+  EXPECT_GT(touch.sparks, 0u);
+  EXPECT_GT(hard.sparks, touch.sparks * 3);
+  EXPECT_GT(touch.volume, 0.0f);
+  EXPECT_GT(hard.volume, touch.volume * 2);
 }
 
 // The engine delivers the contact: a blade swung into a red limb.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A sword hit in a real duel with health bars: the blue sword's dash
-# lowers the red fighter's bar (and shrinks its strip); a fighter left
-# alone keeps a full bar; without health bars the bars stay hidden.
+# lowers the red fighter's bar (and shrinks its strip; the dash carries
+# blue into red's blade too, so blue's bar is not checked); fighters left
+# alone keep full bars; without health bars the bars stay hidden.
 source "$(dirname "${BASH_SOURCE[0]}")/duel_common.bash" "$@"
 
 duel "$HERE/duel_sword_hit.fmk" --mode 2p --arena 0 --health on "${SWORDS[@]}"
@@ -12,7 +13,6 @@ in_order \
   "Barre Droite.barre.Hp = 1" \
   "Sword1.Sword.PowerhitReady = true" \
   "Sword1.Sword.RecupHit = 100" \
-  "Barre Gauche.barre.Hp = 1" \
   "Barre Droite.barre.IsEnd = false" \
   "EndPanel.transform.active = false"
 hp=$(value_of "$WORK/out" "Barre Droite.barre.Hp")

@@ -30,6 +30,7 @@ class EndPanelsTest : public ::testing::Test {
   GameManager* gm = nullptr;
   bool survival = false;
   bool isLeft = false;
+  bool twoPlayers = false;
   int menuLoads = 0;
 
   void SetUp() override {
@@ -45,6 +46,7 @@ class EndPanelsTest : public ::testing::Test {
         auto& settings = world.create("GameManager").add<GameManager>();
         settings.Survival = survival;
         settings.IsLeft = isLeft;
+        settings.TwoPlayerSurvival = survival && twoPlayers;
         auto& cam = world.create("Main Camera");
         cam.setPosition(Vec3(0, 0, -10));
         cam.add<Camera>().halfHeight = 5.0f;
@@ -166,6 +168,27 @@ TEST_F(EndPanelsTest, ReviveRestoresEveryBarAndTheSurvivorsStick) {
     EXPECT_FALSE(ui.endPanel->activeSelf());
     w.stepFrame();
     EXPECT_EQ(ui.blueBar->object().localScale().x, 1.0f);
+  }
+}
+
+TEST_F(EndPanelsTest, ReviveInTwoPlayerSurvivalBringsBackBothSticks) {
+  survival = true;
+  twoPlayers = true;
+  for (bool left : {false, true}) {
+    SCOPED_TRACE(left ? "left-handed" : "right-handed");
+    isLeft = left;
+    build();
+    ui.barreDroite->setActive(true);
+    ui.redBar->Hp = 0.0f;
+    for (int i = 0; i < 60 && w.time().timeScale > 0.0f; ++i) w.stepFrame();
+    ASSERT_TRUE(ui.endPanel->activeSelf());
+    EXPECT_FALSE(shown("Left Joystick"));
+    EXPECT_FALSE(shown("Right Joystick"));
+    tap(ui.resureButton);
+    grantLastVideo();
+    EXPECT_EQ(ui.redBar->Hp, 1.0f);
+    EXPECT_TRUE(shown("Left Joystick"));
+    EXPECT_TRUE(shown("Right Joystick"));
   }
 }
 

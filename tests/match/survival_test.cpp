@@ -337,7 +337,7 @@ TEST(SurvivalFighter, TheSimpleFighterIsBlackComputerDrivenAndOnTheComputerLayer
     EXPECT_EQ(s->object().localPosition().x, 0.0f) << s->object().name();
   }
   EXPECT_GE(skins, 7);
-  for (GameObject* o : {f.ai.head.get(), f.ai.weapon.get(), f.ai.feet[1].get()})
+  for (GameObject* o : {f.ai.head.get(), f.ai.bout.get(), f.ai.feet[1].get()})
     EXPECT_EQ(o->layer(), 11) << o->name();
   EXPECT_TRUE(f.ai.eyes->activeSelf());
   EXPECT_FALSE(f.ai.deadEyes->activeSelf());
@@ -469,30 +469,82 @@ TEST(SurvivalFighter, ItWalksTowardThePlayer) {
   EXPECT_GT(f.ai.head->position().y, f.ai.chest->position().y);
 }
 
-TEST(SurvivalFighter, ItsClubHurtsTheHumanItReaches) {
+// Every part the fighter has, for the contact rules.
+std::vector<GameObject*> allParts(ComputerFighter& ai) {
+  return {ai.head.get(),    ai.chest.get(),   ai.belly.get(),   ai.arm.get(),    ai.bout.get(),
+          ai.legs[0].get(), ai.legs[1].get(), ai.feet[0].get(), ai.feet[1].get()};
+}
+
+// Runs `check` once per part, each time on a fresh fighter just shown.
+void onEachPart(const std::function<void(Fighters&, GameObject&)>& check) {
+  Fighters probe;
+  probe.build();
+  const std::size_t parts = allParts(probe.ai).size();
+  for (std::size_t i = 0; i < parts; ++i) {
+    Fighters f;
+    f.build();
+    f.show();
+    GameObject& part = *allParts(f.ai)[i];
+    SCOPED_TRACE(part.name());
+    check(f, part);
+  }
+}
+
+TEST(SurvivalFighter, ASlowWeaponTouchOnAnyPartKillsAndScoresOnce) {
+  onEachPart([](Fighters& f, GameObject& part) {
+    GameObject& blade = f.blade();
+    // Too slow for the skin's knock-out: only the life rule can kill.
+    Fighters::deliver(part, blade, {0, 2});
+    EXPECT_TRUE(f.life().HasTouch);
+    EXPECT_FALSE(f.steering().enabled());
+    EXPECT_TRUE(f.ai.deadEyes->activeSelf());
+    EXPECT_FLOAT_EQ(f.bar->TimeRecord, 1.0f);
+    for (GameObject* other : allParts(f.ai)) Fighters::deliver(*other, blade, {0, 25});
+    EXPECT_FLOAT_EQ(f.bar->TimeRecord, 1.0f);
+  });
+}
+
+TEST(SurvivalFighter, AnyPartReachingThePlayersBodyCostsFifteenHundredthsOnce) {
+  onEachPart([](Fighters& f, GameObject& part) {
+    Fighters::deliver(part, *f.playerBody);
+    // Exactly the touch: the skins' drain does not add to it.
+    EXPECT_NEAR(f.bar->Hp, 0.85f, 1e-6f);
+    EXPECT_FLOAT_EQ(f.bar->TimeRecord, 0.0f);
+    EXPECT_TRUE(f.life().HasTouch);
+    for (GameObject* other : allParts(f.ai)) Fighters::deliver(*other, *f.playerBody);
+    EXPECT_NEAR(f.bar->Hp, 0.85f, 1e-6f);
+  });
+}
+
+TEST(SurvivalFighter, TheSecondHumanPaysForTouchesOfItsOwnBody) {
   Fighters f;
   f.build();
-  GameObject* second = nullptr;
-  barre* secondBar = nullptr;
+  GameObject& p2 = f.w.create("Perso 2");
+  GameObject& second = f.w.create("Corps d", &p2);
+  second.setLayer(8);  // moved onto the blue side at set-up
+  second.setTag("membre");
+  second.add<BoxCollider>();
+  barre& secondBar = f.w.create("Barre Droite").add<barre>();
+  f.life().JoueurVIe2 = Ref<barre>(&secondBar);
   f.show();
-  {
-    GameObject& p2 = f.w.create("Perso 2");
-    second = &f.w.create("Corps d", &p2);
-    second->setLayer(8);
-    second->setTag("membre");
-    second->add<BoxCollider>();
-    secondBar = &f.w.create("Barre Droite").add<barre>();
+  Fighters::deliver(*f.ai.legs[1], second);
+  EXPECT_NEAR(secondBar.Hp, 0.85f, 1e-6f);
+  EXPECT_FLOAT_EQ(f.bar->Hp, 1.0f);
+}
+
+TEST(SurvivalFighter, ItCarriesNoWeapon) {
+  Fighters f;
+  f.build();
+  f.show();
+  EXPECT_TRUE(f.root().getAllInChildren<CollisionWeapon>(true).empty());
+  std::vector<GameObject*> stack{&f.root()};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    EXPECT_NE(o->tag(), "arme") << o->name();
+    EXPECT_NE(o->layer(), 12) << o->name();
+    stack.insert(stack.end(), o->children().begin(), o->children().end());
   }
-  auto& target = *f.ai.weapon->get<ArmeSurvie>();
-  target.JoueurVIe2 = Ref<barre>(secondBar);
-  auto& hit = *f.ai.weapon->get<CollisionWeapon>();
-  Fighters::deliver(*f.ai.weapon, *second);
-  EXPECT_NEAR(secondBar->Hp, 1 - survival::kWeaponDamage * 0.5f, 1e-6f);
-  EXPECT_FLOAT_EQ(f.bar->Hp, 1);
-  steps(f.w, 12);
-  hit.TimeCollision = -1;
-  Fighters::deliver(*f.ai.weapon, *f.playerBody);
-  EXPECT_NEAR(f.bar->Hp, 1 - survival::kWeaponDamage * 0.5f, 1e-6f);
 }
 
 // ------------------------------------------------------------ spawners
@@ -625,6 +677,7 @@ struct SurvivalRunScene {
     gm.OnePlayer = !twoPlayers;
     gm.TwoPlayerSurvival = twoPlayers;
     gm.HealthBar = true;
+    gm.weaponB = gm.weaponR = 1;  // both humans hold the sword
     w.loadSceneNow(kFightSceneIndex);
   }
   barre& bar() { return *w.findIncludingHidden("Barre Gauche")->get<barre>(); }
@@ -736,6 +789,49 @@ TEST(SurvivalRun, AComputerFighterThatReachesThePlayerHurtsHim) {
     lowest = std::min(lowest, run.bar().Hp);
   }
   EXPECT_LT(lowest, 1.0f);
+}
+
+TEST(SurvivalRun, InTwoPlayersABladeKillingAComputerFighterLeavesTheTeammateWhole) {
+  SurvivalRunScene run(9, true);
+  steps(run.w, 170);
+  auto fighters = run.fightersInPlay();
+  ASSERT_FALSE(fighters.empty());
+  barre& second = *run.w.findIncludingHidden("Barre Droite")->get<barre>();
+  ASSERT_TRUE(second.object().activeInHierarchy()) << "both bars show in two-player survival";
+  // Each human's sword strikes the computer fighter's head.
+  for (const char* sword : {"Sword1", "Sword2"}) {
+    SCOPED_TRACE(sword);
+    GameObject* blade = run.w.find(sword);
+    ASSERT_NE(blade, nullptr);
+    ASSERT_NE(blade->get<CollisionWeapon>(), nullptr);
+    ASSERT_TRUE(blade->get<CollisionWeapon>()->AutreJoueur) << "a human's blade still names a bar";
+    Contact c;
+    GameObject& head = *fighters[0]->child("Tete IA");
+    c.collider = blade->get<Collider>();
+    c.other = head.get<Collider>();
+    c.otherObject = &head;
+    c.otherBody = head.get<Rigidbody>();
+    c.points = {head.position().xy()};
+    for (auto& comp : blade->components()) comp->onContactBegin(c);
+  }
+  steps(run.w, 2);
+  EXPECT_FLOAT_EQ(second.Hp, 1.0f);
+  EXPECT_FLOAT_EQ(run.bar().Hp, 1.0f);
+}
+
+TEST(SurvivalRun, AnIdlePlayerLosesHealthOnlyByTouchesOfFifteenHundredths) {
+  SurvivalRunScene run(4);
+  std::set<int> touches;
+  for (int i = 0; i < 50 * 40 && run.bar().Hp > 0.0f; ++i) {
+    run.w.stepFrame();
+    const float lost = 1.0f - run.bar().Hp;
+    const float k = std::round(lost / Ai_HP::kTouchDamage);
+    EXPECT_NEAR(lost, k * Ai_HP::kTouchDamage, 1e-4f) << "step " << i;
+    if (std::fabs(lost - k * Ai_HP::kTouchDamage) > 1e-4f) break;
+    touches.insert(static_cast<int>(k));
+  }
+  // The computer's fighters did reach the idle player.
+  EXPECT_GT(touches.size(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/render.h"
 #include "scenes/arenas.h"
 #include "scenes/menu_scene.h"
+#include "settings/common_handler.h"
 #include "settings/game_manager.h"
 
 namespace fm {
@@ -163,6 +164,29 @@ TEST(FightScene, TwoPlayerSurvivalLeavesNothingOnTheRedLayers) {
     moved += o->layer() == 8 && o->path().rfind("Perso 2", 0) == 0;
   }
   EXPECT_GT(moved, 5);
+}
+
+TEST(FightScene, EverySoundPlayerOfEachSceneFollowsTheVolumeSetting) {
+  Game g;
+  const float full = CommonHandler::Instance().VolumeMax;
+  for (int scene : {kMenuSceneIndex, kFightSceneIndex}) {
+    g.w.loadSceneNow(scene);
+    SCOPED_TRACE(g.w.sceneName());
+    for (float volume : {0.0f, full, 0.0f}) {
+      g.settings().Volume = volume;
+      g.w.stepFrame();
+      int players = 0;
+      for (AudioSource* a : g.w.all<AudioSource>(false)) {
+        ++players;
+        EXPECT_FLOAT_EQ(a->volume, volume) << a->object().path();
+      }
+      EXPECT_GE(players, 2);
+    }
+    // Muted, the fighters' and weapons' player plays nothing.
+    const std::size_t before = g.w.services().audio->played().size();
+    g.named("SoundEffect").get<AudioSource>()->playOneShot(Clip::Jump);
+    EXPECT_EQ(g.w.services().audio->played().size(), before);
+  }
 }
 
 TEST(FightScene, TheBoundaryFrameIsThreeTriggerZonesInOrder) {

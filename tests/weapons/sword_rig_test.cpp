@@ -3,6 +3,7 @@
 // side's bar only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "platform/services.h"
 #include "scenes/weapon_rigs.h"
 #include "settings/game_manager.h"
+#include "weapons/duel_stage.h"
 #include "weapons/melee/sword.h"
 
 namespace fm {
@@ -30,21 +32,10 @@ class SwordRigTest : public ::testing::Test {
   barre* redBar = nullptr;
 
   void SetUp() override {
-    configureFightLayers(w.physics());
-    gm = &w.create("GameManager").add<GameManager>();
-    gm->Volume = 1.0f;
-    w.create("Main Camera").add<AudioSource>();
-    w.create("SoundEffect").add<AudioSource>();
-    auto& floor = w.create("Floor");
-    floor.setLayer(10);
-    floor.setTag("sol");
-    floor.setPosition(Vec2{0, -0.5f});
-    floor.add<BoxCollider>().setSize({60, 1});
-    w.create("Left Joystick").add<Joystick>().side = 0;
-    w.create("Right Joystick").add<Joystick>().side = 1;
-    blueBar = &w.create("Barre Gauche").add<barre>();
-    redBar = &w.create("Barre Droite").add<barre>();
-    blueBar->SurvivalModeOff = redBar->SurvivalModeOff = true;
+    const DuelBasics basics = buildDuelBasics(w);
+    gm = basics.settings;
+    blueBar = basics.blueBar;
+    redBar = basics.redBar;
 
     FighterRigOptions o;
     o.position = {-6, 0};
@@ -54,6 +45,23 @@ class SwordRigTest : public ::testing::Test {
     red = buildFighter(w, o);
     attachWeapons(w, blue, {false});
     attachWeapons(w, red, {true});
+  }
+
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) w.stepFrame();
+  }
+  // Waits for a full gauge, pushes the left stick fully right long enough
+  // to arm the dash and lets go: the dash starts on the release.
+  Sword& dashRight() {
+    Sword& sword = *w.find("Sword1")->get<Sword>();
+    steps(280);
+    EXPECT_LE(sword.Propulsion, GaugeWeapon::kFullLevel);
+    w.services().input.forceStick(0, Vec2{0.25f, 0});
+    steps(30);
+    w.services().input.forceStick(0, std::nullopt);
+    steps(1);
+    EXPECT_EQ(sword.RecupHit, GaugeWeapon::kDashSteps);
+    return sword;
   }
 
   void choose(int b, int r) {
@@ -133,6 +141,42 @@ TEST_F(SwordRigTest, BlueBladeHurtsOnlyTheRedBar) {
   for (int i = 0; i < 10 && redBar->Hp == 1.0f; ++i) w.stepFrame();
   EXPECT_NEAR(redBar->Hp, 1.0f - sword_rig::kDamage * 0.5f, 1e-5f);
   EXPECT_FLOAT_EQ(blueBar->Hp, 1.0f);
+}
+
+TEST_F(SwordRigTest, TheDashCarriesTheSwordAndItsFighterAtTheDashSpeed) {
+  choose(1, 7);                // red fights bare
+  red.root->setActive(false);  // nothing in the way
+  GameObject& s1 = *w.find("Sword1");
+  Sword& sword = dashRight();
+  const float speed = sword.Powerhit.length() * sword.speed2;
+  EXPECT_NEAR(speed, 0.5f * sword_rig::kSpeed2, 1e-4f);
+  steps(10);  // the arm has taken the fighter along
+  const Vec2 sword0 = s1.position().xy(), chest0 = blue.body->position().xy();
+  steps(30);
+  const float seconds = 30 * w.time().fixedStep;
+  EXPECT_GT((s1.position().x - sword0.x) / seconds, 0.85f * speed);
+  EXPECT_GT((blue.body->position().x - chest0.x) / seconds, 0.75f * speed);
+  // Once the dash is over the sword has its own weight again.
+  steps(40);
+  EXPECT_FALSE(sword.carrying());
+  EXPECT_FLOAT_EQ(s1.get<Rigidbody>()->mass(), sword_rig::kMass);
+}
+
+TEST_F(SwordRigTest, ADashThatLandsThrowsTheOpponentBack) {
+  choose(1, 7);
+  // Red stands within the sword's reach, so the slow dash lands too.
+  red.root->setPosition(red.root->position().xy() + Vec2{-6, 0});
+  steps(1);
+  GameObject& target = *red.body;
+  const float before = target.position().x;
+  dashRight();
+  float furthest = before;
+  for (int i = 0; i < 60; ++i) {
+    w.stepFrame();
+    furthest = std::max(furthest, target.position().x);
+  }
+  EXPECT_LT(redBar->Hp, 1.0f) << "the dash landed";
+  EXPECT_GT(furthest - before, 1.4f);
 }
 
 }  // namespace

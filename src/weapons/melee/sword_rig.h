@@ -13,11 +13,11 @@ constexpr float kGripLength = 0.45f;  // below the hand
 constexpr float kMass = 0.5f;
 constexpr float kAngularDrag = 2.0f;
 constexpr float kTilt = 30.0f;  // leans toward the opponent at the start
-constexpr float kSpeed2 = 30.0f;
+constexpr float kSpeed2 = 20.0f;
 constexpr float kDamage = 0.1f;
 constexpr float kChocWeapon = 3.0f;
 constexpr float kChocTete = 10.0f;
-constexpr float kChocMember = 12.0f;
+constexpr float kChocMember = 30.0f;
 constexpr float kChocSmallMember = 15.0f;
 constexpr Color kBlueBase{0.35f, 0.9f, 1.0f, 1.0f};
 constexpr Color kRedBase{1.0f, 0.8f, 0.25f, 1.0f};
