@@ -1,5 +1,6 @@
 #include "weapons/catalog.h"
 
+#include "weapons/melee/hammer_rig.h"
 #include "weapons/melee/sword_rig.h"
 
 namespace fm::weapon_catalog {
@@ -10,7 +11,7 @@ namespace {
 // template exists; such a weapon's fighter fights bare.
 constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {1, "剑", false, {"Sword1", nullptr}, "Sword", &buildSword},
-    {2, "锤", false, {"Marteau11", "Marteau1"}, "Hammer", nullptr},
+    {2, "锤", false, {"Marteau11", "Marteau1"}, "Hammer", &buildHammer},
     {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", nullptr},
     {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
