@@ -1,5 +1,6 @@
 #include "weapons/catalog.h"
 
+#include "weapons/melee/hache_rig.h"
 #include "weapons/melee/hammer_rig.h"
 #include "weapons/melee/sword_rig.h"
 
@@ -28,7 +29,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", nullptr},
     {17, "镰刀", false, {"Faux1", nullptr}, "Faux", nullptr},
     {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", nullptr},
-    {19, "斧头", false, {"Hache1", nullptr}, "Hache", nullptr},
+    {19, "斧头", false, {"Hache1", nullptr}, "Hache", &buildHache},
     {20, "长矛", false, {"Lance1", nullptr}, "Lance", nullptr},
     {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
     {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", nullptr},

@@ -45,6 +45,7 @@ void buildHammer(World& w, const WeaponMount& m) {
   GameObject& ring = child(w, o, sideName("Marteau", red, true).c_str());
   ring.setActive(false);
   ring.add<Effacable>();
+  ring.setTag("arme");
   ring.setLocalPosition({headAt.x, headAt.y, 0.0f});
   melee_parts::KnockBackField kb = melee_parts::addKnockBackField(w, ring, m);
   auto& glow = ring.add<Sprite>(Shape::Circle, Vec2(2.2f, 2.2f),
