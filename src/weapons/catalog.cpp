@@ -2,6 +2,7 @@
 
 #include "weapons/melee/hache_rig.h"
 #include "weapons/melee/hammer_rig.h"
+#include "weapons/melee/pioche_rig.h"
 #include "weapons/melee/sword_rig.h"
 
 namespace fm::weapon_catalog {
@@ -37,7 +38,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", nullptr},
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", nullptr},
     {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
-    {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", nullptr},
+    {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", &buildPioche},
     {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", nullptr},
     {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", nullptr},
     {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", nullptr},

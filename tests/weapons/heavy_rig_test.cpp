@@ -26,6 +26,7 @@ const std::vector<Template>& templates() {
   static const std::vector<Template> list = {
       {2, {"Marteau11", "Marteau1"}, {}},
       {19, {"Hache1"}, {"Montagne1"}},
+      {27, {"Pioche11", "Pioche1"}, {"Tnt1", "Rocher1", "Piston1", "ExplosionPioche1"}},
   };
   return list;
 }

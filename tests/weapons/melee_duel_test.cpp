@@ -32,6 +32,17 @@ const std::vector<WeaponUnderTest>& weapons() {
   static const std::vector<WeaponUnderTest> list = {
       {2, "Marteau1", "Hammer", {{"Gaz", 100}}},
       {19, "Hache1", "Hache", {{"Montagne1", 200}, {"Montagne2", 200}}},
+      {27,
+       "Pioche1",
+       "Pioche",
+       {{"Tnt1", 60},
+        {"Tnt2", 60},
+        {"Rocher1", 160},
+        {"Rocher2", 160},
+        {"Piston1", 33},
+        {"Piston2", 33},
+        {"ExplosionPioche1", 22},
+        {"ExplosionPioche2", 22}}},
   };
   return list;
 }
