@@ -1,5 +1,6 @@
 #include "weapons/catalog.h"
 
+#include "weapons/melee/faux_rig.h"
 #include "weapons/melee/hache_rig.h"
 #include "weapons/melee/hammer_rig.h"
 #include "weapons/melee/pioche_rig.h"
@@ -28,7 +29,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {14, "武士刀", false, {"Katana1", nullptr}, "katana", nullptr},
     {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", nullptr},
     {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", nullptr},
-    {17, "镰刀", false, {"Faux1", nullptr}, "Faux", nullptr},
+    {17, "镰刀", false, {"Faux1", nullptr}, "Faux", &buildFaux},
     {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", nullptr},
     {19, "斧头", false, {"Hache1", nullptr}, "Hache", &buildHache},
     {20, "长矛", false, {"Lance1", nullptr}, "Lance", nullptr},

@@ -11,6 +11,7 @@
 #include "match/effacable.h"
 #include "weapons/catalog.h"
 #include "weapons/fighters_bench.h"
+#include "weapons/melee/faux.h"
 #include "weapons/melee/hache.h"
 
 namespace fm {
@@ -27,6 +28,7 @@ const std::vector<Template>& templates() {
       {2, {"Marteau11", "Marteau1"}, {}},
       {19, {"Hache1"}, {"Montagne1"}},
       {27, {"Pioche11", "Pioche1"}, {"Tnt1", "Rocher1", "Piston1", "ExplosionPioche1"}},
+      {17, {"Faux1"}, {"FauxCercle1"}},
   };
   return list;
 }
@@ -117,6 +119,52 @@ TEST_F(AxeMountainUnderAFighter, LiftsTheFighterOntoTheRock) {
   EXPECT_GT(highest, feetBefore + peak * 0.5f) << "the rock pushed the fighter up";
   EXPECT_LT(redBar->Hp, 1.0f) << "the rising rock hurts the opponent";
   EXPECT_FLOAT_EQ(blueBar->Hp, 1.0f);
+}
+
+// The scythe's ghost ends while the ghost stands inside the other
+// fighter: the two come apart without flying off, each whole.
+class ScytheGhostInsideABody : public testing_bench::FightersBench {};
+
+TEST_F(ScytheGhostInsideABody, EndsWithBothFightersWholeAndNearby) {
+  choose(17, 1);
+  steps(110);
+  Faux* scythe = w.find("Faux1")->get<Faux>();
+  ASSERT_NE(scythe, nullptr);
+  w.services().input.forceStick(0, Vec2{0.25f, 0});
+  steps(2);
+  w.services().input.forceStick(0, std::nullopt);
+  w.stepFrame();
+  ASSERT_TRUE(scythe->ghost());
+  // The ghost walks into red: every blue part moved onto red's place.
+  const Vec2 shift = red.body->position().xy() - blue.body->position().xy();
+  for (Rigidbody* rb : blue.root->getAllInChildren<Rigidbody>(false))
+    rb->object().setPosition(rb->object().position().xy() + shift);
+  while (scythe->ghost()) w.stepFrame();
+  float fastest = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    w.stepFrame();
+    for (const FighterRig* f : {&blue, &red})
+      for (Rigidbody* rb : f->root->getAllInChildren<Rigidbody>(false)) {
+        const Vec2 p = rb->position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << rb->object().path();
+        fastest = std::max(fastest, rb->velocity().length());
+      }
+  }
+  EXPECT_LT(fastest, 60.0f) << "no part is flung across the arena";
+  EXPECT_LT(distance(blue.body->position().xy(), red.body->position().xy()), 6.0f);
+  for (const FighterRig* f : {&blue, &red}) {
+    const int layer = f == &blue ? 8 : 11;
+    for (GameObject* part : {f->body.get(), f->head.get(), f->legs[0].get(), f->feet[1].get()}) {
+      // The pass-through of tangled parts may still hold a part on the
+      // neutral layer for a moment; it never stays there.
+      EXPECT_TRUE(part->layer() == layer || part->layer() == 20) << part->path();
+      EXPECT_GE(part->get<Sprite>()->color.a, 0.99f) << part->path();
+    }
+  }
+  steps(200);
+  for (const FighterRig* f : {&blue, &red})
+    for (GameObject* part : {f->body.get(), f->head.get(), f->legs[0].get()})
+      EXPECT_EQ(part->layer(), f == &blue ? 8 : 11) << part->path();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ const std::vector<WeaponUnderTest>& weapons() {
   static const std::vector<WeaponUnderTest> list = {
       {2, "Marteau1", "Hammer", {{"Gaz", 100}}},
       {19, "Hache1", "Hache", {{"Montagne1", 200}, {"Montagne2", 200}}},
+      {17, "Faux1", "Faux", {{"FauxCercle1", 100}, {"FauxCercle2", 100}}},
       {27,
        "Pioche1",
        "Pioche",
@@ -203,6 +204,9 @@ TEST_P(MeleeDuel, RunsCleanlyAndTheComputerUsesThePower) {
       expectWhole(w);
     }
     if (demoMatchOver(w, o)) {
+      // The demo sees the end at once; the match's own end (the end
+      // panel, a second after a knock-out) is when powers give back.
+      CommonHandler::Instance().invokeEndGame();
       expectGivenBack(w);
       startDemoMatch(w, o);
       watchWeapons(d);
