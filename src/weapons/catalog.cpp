@@ -3,6 +3,7 @@
 #include "weapons/melee/faux_rig.h"
 #include "weapons/melee/hache_rig.h"
 #include "weapons/melee/hammer_rig.h"
+#include "weapons/melee/katana_rig.h"
 #include "weapons/melee/pioche_rig.h"
 #include "weapons/melee/sword_rig.h"
 
@@ -26,7 +27,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", nullptr},
     {12, "匕首", false, {"Knife1", nullptr}, "Knife", nullptr},
     {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", nullptr},
-    {14, "武士刀", false, {"Katana1", nullptr}, "katana", nullptr},
+    {14, "武士刀", false, {"Katana1", nullptr}, "katana", &buildKatana},
     {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", nullptr},
     {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", nullptr},
     {17, "镰刀", false, {"Faux1", nullptr}, "Faux", &buildFaux},

@@ -29,6 +29,7 @@ const std::vector<Template>& templates() {
       {19, {"Hache1"}, {"Montagne1"}},
       {27, {"Pioche11", "Pioche1"}, {"Tnt1", "Rocher1", "Piston1", "ExplosionPioche1"}},
       {17, {"Faux1"}, {"FauxCercle1"}},
+      {14, {"Katana1"}, {}},
   };
   return list;
 }
