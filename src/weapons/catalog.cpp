@@ -1,6 +1,7 @@
 #include "weapons/catalog.h"
 
 #include "weapons/melee/sword_rig.h"
+#include "weapons/ranged/grappin_rig.h"
 #include "weapons/ranged/portal_gun_rig.h"
 
 namespace fm::weapon_catalog {
@@ -12,7 +13,7 @@ namespace {
 constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {1, "剑", false, {"Sword1", nullptr}, "Sword", &buildSword},
     {2, "锤", false, {"Marteau11", "Marteau1"}, "Hammer", nullptr},
-    {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", nullptr},
+    {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", &buildGrappin},
     {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},

@@ -10,31 +10,18 @@
 #include <optional>
 #include <string>
 
-#include "fighter/fighter_fixture.h"
 #include "fighter/player_direction.h"
 #include "weapons/ranged/portal_gun_rig.h"
+#include "weapons/weapon_fixture.h"
 
 namespace fm {
 namespace {
 
 using testing::Duel;
+using testing::mountOf;
 using testing::steps;
 
 constexpr float kGathered = 2.5f;
-
-WeaponMount mountOf(const FighterRig& f, bool red, const testing::Arena& a) {
-  WeaponMount m;
-  m.red = red;
-  m.root = f.root;
-  m.steering = f.steering;
-  m.body = f.body;
-  m.lowerBody = f.lowerBody;
-  m.head = f.head;
-  m.hand = f.hand;
-  m.leftJoystick = a.left;
-  m.rightJoystick = a.right;
-  return m;
-}
 
 int offColliders(GameObject& root) {
   int n = 0;
@@ -75,12 +62,7 @@ class PortalGunTest : public ::testing::Test {
   }
 
   // Pushes the blue stick for `hold` steps, then lets go for one step.
-  void fire(Vec2 aim = {0.25f, 0.0f}, int hold = 5) {
-    duel.stick(0, aim);
-    steps(w, hold);
-    duel.stick(0, std::nullopt);
-    steps(w, 1);
-  }
+  void fire(Vec2 aim = {0.25f, 0.0f}, int hold = 5) { testing::pushAndRelease(duel, 0, aim, hold); }
 
   // Opens both portals by hand at the given places, at rest.
   void open(Vec2 a, Vec2 b) {

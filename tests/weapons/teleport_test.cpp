@@ -12,28 +12,19 @@
 #include <vector>
 
 #include "fighter/destroy_in_time.h"
-#include "fighter/fighter_fixture.h"
 #include "scenes/arenas.h"
 #include "weapons/ranged/teleport_rig.h"
+#include "weapons/weapon_fixture.h"
 
 namespace fm {
 namespace {
 
 using testing::Duel;
+using testing::mountOf;
 using testing::steps;
 
 // Right after a gathering every part is within this of the chest.
 constexpr float kGathered = 2.5f;
-
-WeaponMount mountOf(const FighterRig& f, bool red) {
-  WeaponMount m;
-  m.red = red;
-  m.root = f.root;
-  m.steering = f.steering;
-  m.body = f.body;
-  m.hand = f.hand;
-  return m;
-}
 
 // Colliders of the fighter that are shown, split by their state.
 struct ColliderCount {
@@ -88,7 +79,7 @@ class TeleportTest : public ::testing::Test {
   }
 
   GameObject& make(bool knife, Vec2 velocityAfter = {}) {
-    WeaponMount m = mountOf(duel.blue, false);
+    WeaponMount m = mountOf(duel.blue, false, duel.arena);
     holder = &teleport_rig::poolHolder(w, m, "Teleportation");
     holder->setActive(true);
     projectile =

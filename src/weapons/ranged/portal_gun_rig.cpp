@@ -1,6 +1,5 @@
 #include "weapons/ranged/portal_gun_rig.h"
 
-#include "combat/collision_weapon.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -121,17 +120,7 @@ void buildPortalGun(World& w, const WeaponMount& m) {
       hinge.setAnchor({kBarrelLength, 0.0f});
     }
 
-  auto& hit = o.add<CollisionWeapon>();
-  hit.BlueObject = !red;
-  hit.RedObject = red;
-  hit.DAMAGE = kDamage;
-  hit.chocpowerWeapon = kChoc * 0.3f;
-  hit.chocpowerTete = hit.chocpowerMember = hit.chocpowerSmallMember = kChoc;
-  hit.PlayerBout = m.steering;
-  hit.AutreJoueur = opposingBar(w, m);
-  if (GameObject* opposing = opposingBody(w, m).get())
-    hit.CorpsDeAutreStick = opposing->get<Rigidbody>();
-  weapon_effects::buildHitSpark(w, o, hit);
+  weapon_effects::buildHit(w, m, o, kDamage, kChoc);
 
   // The pair waits hidden under the side's pool at the scene root, so a
   // portal stays where it came to rest while the fighter moves on.
