@@ -6,6 +6,8 @@
 #include "weapons/melee/katana_rig.h"
 #include "weapons/melee/pioche_rig.h"
 #include "weapons/melee/sword_rig.h"
+#include "weapons/ranged/grappin_rig.h"
+#include "weapons/ranged/portal_gun_rig.h"
 
 namespace fm::weapon_catalog {
 
@@ -16,7 +18,7 @@ namespace {
 constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {1, "剑", false, {"Sword1", nullptr}, "Sword", &buildSword},
     {2, "锤", false, {"Marteau11", "Marteau1"}, "Hammer", &buildHammer},
-    {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", nullptr},
+    {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", &buildGrappin},
     {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},
@@ -29,7 +31,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", nullptr},
     {14, "武士刀", false, {"Katana1", nullptr}, "katana", &buildKatana},
     {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", nullptr},
-    {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", nullptr},
+    {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", &buildPortalGun},
     {17, "镰刀", false, {"Faux1", nullptr}, "Faux", &buildFaux},
     {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", nullptr},
     {19, "斧头", false, {"Hache1", nullptr}, "Hache", &buildHache},
