@@ -4,6 +4,7 @@
 #include "weapons/melee/hache_rig.h"
 #include "weapons/melee/hammer_rig.h"
 #include "weapons/melee/katana_rig.h"
+#include "weapons/melee/knife_rig.h"
 #include "weapons/melee/pioche_rig.h"
 #include "weapons/melee/sword_rig.h"
 #include "weapons/ranged/grappin_rig.h"
@@ -27,7 +28,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", nullptr},
     {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", nullptr},
     {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", nullptr},
-    {12, "匕首", false, {"Knife1", nullptr}, "Knife", nullptr},
+    {12, "匕首", false, {"Knife1", nullptr}, "Knife", &buildKnife},
     {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", nullptr},
     {14, "武士刀", false, {"Katana1", nullptr}, "katana", &buildKatana},
     {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", nullptr},

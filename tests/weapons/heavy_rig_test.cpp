@@ -30,6 +30,7 @@ const std::vector<Template>& templates() {
       {27, {"Pioche11", "Pioche1"}, {"Tnt1", "Rocher1", "Piston1", "ExplosionPioche1"}},
       {17, {"Faux1"}, {"FauxCercle1"}},
       {14, {"Katana1"}, {}},
+      {12, {"Knife1"}, {"SliceKnife1"}},
   };
   return list;
 }

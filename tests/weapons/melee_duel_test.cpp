@@ -32,6 +32,7 @@ const std::vector<WeaponUnderTest>& weapons() {
   static const std::vector<WeaponUnderTest> list = {
       {2, "Marteau1", "Hammer", {{"Gaz", 100}}},
       {19, "Hache1", "Hache", {{"Montagne1", 200}, {"Montagne2", 200}}},
+      {12, "Knife1", "Knife", {{"SliceKnife1", 15}, {"SliceKnife2", 15}, {"TraceKnife", 18}}},
       {14, "Katana1", "katana", {{"Feu", 150}}},
       {17, "Faux1", "Faux", {{"FauxCercle1", 100}, {"FauxCercle2", 100}}},
       {27,
