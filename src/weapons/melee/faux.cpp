@@ -6,6 +6,7 @@
 #include "fighter/player_direction.h"
 #include "match/effacable.h"
 #include "platform/fields.h"
+#include "weapons/melee/frame_fields.h"
 #include "weapons/melee/match_end_restore.h"
 
 namespace fm {
@@ -35,15 +36,7 @@ void Faux::describe(Fields& f) {
   f.add("ObjectEnvoi", ObjectEnvoi);
   f.add("leftJoystick", leftJoystick);
   f.add("rightJoystick", rightJoystick);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
+  frame_fields::describeAimToManiment(f, *this);
   f.add("Bras", Bras);
   f.add("DirPlayer", DirPlayer);
   f.add("JoystickOnZero", JoystickOnZero);

@@ -5,6 +5,7 @@
 
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
+#include "weapons/melee/frame_fields.h"
 #include "weapons/melee/match_end_restore.h"
 #include "weapons/weapon_mount.h"
 
@@ -32,15 +33,7 @@ void Hache::describe(Fields& f) {
   f.add("Montagne", Montagne);
   f.add("leftJoystick", leftJoystick);
   f.add("rightJoystick", rightJoystick);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
+  frame_fields::describeAimToManiment(f, *this);
   f.add("Bras", Bras);
   f.add("AutreBras", AutreBras);
   f.add("DirPlayer", DirPlayer);

@@ -6,6 +6,7 @@
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/explosion.h"
+#include "weapons/melee/frame_fields.h"
 
 namespace fm {
 
@@ -26,15 +27,7 @@ void Pioche::describe(Fields& f) {
   f.add("leftJoystick", leftJoystick);
   f.add("rightJoystick", rightJoystick);
   f.add("speed", speed);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
+  frame_fields::describeAimToManiment(f, *this);
   f.add("DirPlayer", DirPlayer);
   f.add("JoystickOnZero", JoystickOnZero);
   f.add("fire", fire);
