@@ -47,7 +47,7 @@ void buildHammer(World& w, const WeaponMount& m) {
   ring.add<Effacable>();
   ring.setTag("arme");
   ring.setLocalPosition({headAt.x, headAt.y, 0.0f});
-  melee_parts::KnockBackField kb = melee_parts::addKnockBackField(w, ring, m);
+  melee_parts::KnockBackField kb = melee_parts::addKnockBackField(ring, m);
   auto& glow = ring.add<Sprite>(Shape::Circle, Vec2(2.2f, 2.2f),
                                 red ? Color(1, 0.5f, 0.3f, 0.08f) : Color(0.3f, 0.7f, 1, 0.08f));
   glow.sortingOrder = kWeaponOrder - 2;

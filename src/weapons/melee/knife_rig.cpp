@@ -47,7 +47,7 @@ void buildKnife(World& w, const WeaponMount& m) {
   GameObject& ring = child(w, o, "KnockBack");
   ring.setTag("arme");
   ring.setLocalPosition({0.0f, kBladeLength * 0.6f, 0.0f});
-  melee_parts::KnockBackField kb = melee_parts::addKnockBackField(w, ring, m);
+  melee_parts::KnockBackField kb = melee_parts::addKnockBackField(ring, m);
 
   // The slash: a wide band from where a throw started to where the knife
   // is now, narrowing away.

@@ -36,22 +36,12 @@ void holdInHand(GameObject& o, const WeaponMount& m) {
 }
 
 CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitTuning& t) {
-  auto& hit = o.add<CollisionWeapon>();
-  hit.BlueObject = !m.red;
-  hit.RedObject = m.red;
+  CollisionWeapon& hit = weapon_effects::buildHit(w, m, o, t.damage, t.chocTete);
+  // Each kind of body part has its own knock-back here.
   hit.AttackOnlyEnnemy = false;
-  hit.DAMAGE = t.damage;
   hit.chocpowerWeapon = t.chocWeapon;
-  hit.chocpowerTete = t.chocTete;
   hit.chocpowerMember = t.chocMember;
   hit.chocpowerSmallMember = t.chocSmallMember;
-  hit.PlayerBout = m.steering;
-  hit.AutreJoueur = opposingBar(w, m);
-  if (GameObject* opposing = opposingBody(w, m).get())
-    hit.CorpsDeAutreStick = opposing->get<Rigidbody>();
-  hit.CoupArme = hit.CoupArme2 = hit.CoupArme3 = Clip::Clash;
-  hit.CoupStickman1 = hit.CoupStickman2 = hit.CoupStickman3 = Clip::Hit;
-  weapon_effects::buildHitSpark(w, o, hit);
   return hit;
 }
 
@@ -72,7 +62,7 @@ Sprite& addCue(World& w, GameObject& parent, const char* name, Vec2 at, float si
   return s;
 }
 
-KnockBackField addKnockBackField(World& w, GameObject& parent, const WeaponMount& m) {
+KnockBackField addKnockBackField(GameObject& parent, const WeaponMount& m) {
   auto& field = parent.add<RadialForceField>();
   field.setMask(0u);
   field.setAffectsLayer(m.red ? kBlueBodyLayer : kRedBodyLayer, true);
@@ -80,7 +70,6 @@ KnockBackField addKnockBackField(World& w, GameObject& parent, const WeaponMount
   field.setDistanceScale(kFieldDistanceScale);
   auto& area = parent.add<CircleCollider>();
   area.setTrigger(true);
-  (void)w;
   return {&field, &area};
 }
 

@@ -46,7 +46,7 @@ struct KnockBackField {
   RadialForceField* field;
   CircleCollider* area;
 };
-KnockBackField addKnockBackField(World& w, GameObject& parent, const WeaponMount& m);
+KnockBackField addKnockBackField(GameObject& parent, const WeaponMount& m);
 // The gauge family's charge line along the weapon's own +y (0 down to
 // −3.4 on the line's y spans `length`) and its dash puff.
 LineRenderer& addChargeLine(World& w, GameObject& parent, const WeaponMount& m, float length,
