@@ -2,16 +2,24 @@
 
 #include "weapons/melee/boot_rig.h"
 #include "weapons/melee/bouclier_rig.h"
+#include "weapons/melee/faux_rig.h"
 #include "weapons/melee/gauntlet_rig.h"
+#include "weapons/melee/hache_rig.h"
+#include "weapons/melee/hammer_rig.h"
 #include "weapons/melee/ice_cream_rig.h"
 #include "weapons/melee/infinity_gauntlet_rig.h"
 #include "weapons/melee/iron_hand_rig.h"
+#include "weapons/melee/katana_rig.h"
+#include "weapons/melee/knife_rig.h"
 #include "weapons/melee/lance_rig.h"
 #include "weapons/melee/lancier_rig.h"
 #include "weapons/melee/lightsab_rig.h"
+#include "weapons/melee/pioche_rig.h"
 #include "weapons/melee/sci_rig.h"
 #include "weapons/melee/sword_rig.h"
 #include "weapons/melee/yoyo_rig.h"
+#include "weapons/ranged/grappin_rig.h"
+#include "weapons/ranged/portal_gun_rig.h"
 
 namespace fm::weapon_catalog {
 
@@ -21,8 +29,8 @@ namespace {
 // template exists; such a weapon's fighter fights bare.
 constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {1, "剑", false, {"Sword1", nullptr}, "Sword", &buildSword},
-    {2, "锤", false, {"Marteau11", "Marteau1"}, "Hammer", nullptr},
-    {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", nullptr},
+    {2, "锤", false, {"Marteau11", "Marteau1"}, "Hammer", &buildHammer},
+    {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", &buildGrappin},
     {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", &buildYoyo},
@@ -31,14 +39,14 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", &buildBoxingGloves},
     {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", &buildIceCream},
     {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", &buildBoot},
-    {12, "匕首", false, {"Knife1", nullptr}, "Knife", nullptr},
+    {12, "匕首", false, {"Knife1", nullptr}, "Knife", &buildKnife},
     {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", nullptr},
-    {14, "武士刀", false, {"Katana1", nullptr}, "katana", nullptr},
+    {14, "武士刀", false, {"Katana1", nullptr}, "katana", &buildKatana},
     {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", nullptr},
-    {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", nullptr},
-    {17, "镰刀", false, {"Faux1", nullptr}, "Faux", nullptr},
+    {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", &buildPortalGun},
+    {17, "镰刀", false, {"Faux1", nullptr}, "Faux", &buildFaux},
     {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", &buildSci},
-    {19, "斧头", false, {"Hache1", nullptr}, "Hache", nullptr},
+    {19, "斧头", false, {"Hache1", nullptr}, "Hache", &buildHache},
     {20, "长矛", false, {"Lance1", nullptr}, "Lance", &buildLance},
     {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
     {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", &buildBouclier},
@@ -46,7 +54,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", &buildLancier},
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", &buildLightsaber},
     {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
-    {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", nullptr},
+    {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", &buildPioche},
     {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", nullptr},
     {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", &buildIronHand},
     {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", nullptr},

@@ -2,6 +2,7 @@
 
 #include "combat/collision_weapon.h"
 #include "fighter/destroy_in_time.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "weapons/weapon_mount.h"
 
@@ -25,6 +26,24 @@ GameObject& buildHitSpark(World& w, GameObject& weapon, CollisionWeapon& hit) {
   spark.setActive(false);
   hit.collision = ObjectRef(spark);
   return spark;
+}
+
+CollisionWeapon& buildHit(World& w, const WeaponMount& m, GameObject& part, float damage,
+                          float knockBack) {
+  auto& hit = part.add<CollisionWeapon>();
+  hit.BlueObject = !m.red;
+  hit.RedObject = m.red;
+  hit.DAMAGE = damage;
+  hit.chocpowerWeapon = knockBack / 3.0f;
+  hit.chocpowerTete = hit.chocpowerMember = hit.chocpowerSmallMember = knockBack;
+  hit.PlayerBout = m.steering;
+  hit.AutreJoueur = weapon_mount::opposingBar(w, m);
+  if (GameObject* opposing = weapon_mount::opposingBody(w, m).get())
+    hit.CorpsDeAutreStick = opposing->get<Rigidbody>();
+  hit.CoupArme = hit.CoupArme2 = hit.CoupArme3 = Clip::Clash;
+  hit.CoupStickman1 = hit.CoupStickman2 = hit.CoupStickman3 = Clip::Hit;
+  buildHitSpark(w, part, hit);
+  return hit;
 }
 
 }  // namespace fm::weapon_effects

@@ -6,6 +6,7 @@
 namespace fm {
 
 class CollisionWeapon;
+struct WeaponMount;
 
 namespace weapon_effects {
 
@@ -15,6 +16,12 @@ constexpr int kSparkSteps = 20;
 // A burst of sparks ("Etincelle") under the weapon that hides itself
 // shortly after each restart; becomes the hit component's `collision`.
 GameObject& buildHitSpark(World& w, GameObject& weapon, CollisionWeapon& hit);
+
+// A striking part of the holder's side: the hit component on `part`
+// aimed at the opponent's bar and body, one knock-back power for bodies
+// (weapons get a third of it), the usual sounds and its spark.
+CollisionWeapon& buildHit(World& w, const WeaponMount& m, GameObject& part, float damage,
+                          float knockBack);
 
 }  // namespace weapon_effects
 
