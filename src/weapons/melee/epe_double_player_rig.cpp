@@ -4,7 +4,7 @@
 #include "fighter/destroy_in_time.h"
 #include "weapons/effects.h"
 #include "weapons/melee/epe_double_player.h"
-#include "weapons/melee/melee_parts.h"
+#include "weapons/melee/blade_parts.h"
 
 namespace fm {
 
@@ -20,19 +20,19 @@ GameObject& buildEpeDoublePlayer(World& w, const WeaponMount& m, Vec2 at) {
   o.setTag("arme");
   o.setPosition(at);
 
-  auto& body = melee_parts::addBody(o, {kMass, 3.0f, 0.0f});
+  auto& body = blade_parts::addBody(o, {kMass, 3.0f, 0.0f});
   auto& box = o.add<BoxCollider>();
   box.setSize({kBladeWidth, kBladeLength});
   box.setOffset({0.0f, kBladeLength * 0.5f - 0.3f});
-  melee_parts::addShape(w, o, "Lame", Shape::Rect, {kBladeWidth, kBladeLength},
+  blade_parts::addShape(w, o, "Lame", Shape::Rect, {kBladeWidth, kBladeLength},
                         {0, kBladeLength * 0.5f - 0.3f}, {0.82f, 0.85f, 0.9f, 1}, 0);
-  melee_parts::addShape(w, o, "Garde", Shape::Capsule, {0.6f, 0.13f}, {0, -0.3f},
+  blade_parts::addShape(w, o, "Garde", Shape::Capsule, {0.6f, 0.13f}, {0, -0.3f},
                         {0.25f, 0.22f, 0.2f, 1}, 2);
-  melee_parts::addShape(w, o, "Poignee", Shape::Rect, {0.13f, 0.4f}, {0, -0.5f},
+  blade_parts::addShape(w, o, "Poignee", Shape::Rect, {0.13f, 0.4f}, {0, -0.5f},
                         red ? Color(0.7f, 0.2f, 0.15f, 1) : Color(0.15f, 0.3f, 0.7f, 1), 1);
-  LineRenderer& line = melee_parts::addChargeLine(w, o, m, kBladeLength - 0.5f);
+  LineRenderer& line = blade_parts::addChargeLine(w, o, m, kBladeLength - 0.5f);
   line.object().setLocalPosition({0.0f, -0.15f, 0.0f});
-  GameObject& gaz = melee_parts::addDashPuff(w, o, m, {0.0f, kBladeLength * 0.5f});
+  GameObject& gaz = blade_parts::addDashPuff(w, o, m, {0.0f, kBladeLength * 0.5f});
 
   // The spark, as the hit components make it.
   CollisionWeapon sparkHolder;

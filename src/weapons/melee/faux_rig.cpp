@@ -3,7 +3,7 @@
 #include "combat/collision_weapon.h"
 #include "platform/audio.h"
 #include "weapons/melee/faux.h"
-#include "weapons/melee/melee_parts.h"
+#include "weapons/melee/blade_parts.h"
 
 namespace fm {
 
@@ -47,37 +47,37 @@ void buildFaux(World& w, const WeaponMount& m) {
   GameObject& o = weaponRoot(w, m, sideName("Faux", red));
   o.setRotation(-kTilt * side);
 
-  auto& body = melee_parts::addBody(o, {kMass, 2.0f, 0.0f});
+  auto& body = blade_parts::addBody(o, {kMass, 2.0f, 0.0f});
   auto& handle = o.add<BoxCollider>();
   handle.setSize({kHandleWidth, kHandleLength});
   handle.setOffset({0.0f, kHandleLength * 0.5f - kGripBelow});
   auto& edge = o.add<BoxCollider>();
   edge.setSize({1.2f, 0.35f});
   edge.setOffset({0.55f * side, kHandleLength - kGripBelow - 0.15f});
-  melee_parts::holdInHand(o, m);
+  blade_parts::holdInHand(o, m);
 
   const float top = kHandleLength - kGripBelow;
   Sprite& shaft =
-      melee_parts::addShape(w, o, "Manche", Shape::Rect, {kHandleWidth, kHandleLength},
+      blade_parts::addShape(w, o, "Manche", Shape::Rect, {kHandleWidth, kHandleLength},
                             {0, kHandleLength * 0.5f - kGripBelow}, {0.3f, 0.22f, 0.16f, 1}, 0);
-  Sprite& blade = melee_parts::addShape(w, o, "Lame", Shape::Polygon, {1, 1}, {0, top},
+  Sprite& blade = blade_parts::addShape(w, o, "Lame", Shape::Polygon, {1, 1}, {0, top},
                                         {0.78f, 0.8f, 0.86f, 1}, 2);
   blade.points = {{0.0f, 0.1f},           {0.5f * side, 0.12f},   {1.05f * side, -0.05f},
                   {1.45f * side, -0.45f}, {0.95f * side, -0.22f}, {0.45f * side, -0.16f},
                   {0.0f, -0.12f}};
-  Sprite& edgeLine = melee_parts::addShape(w, o, "Fil", Shape::Polygon, {1, 1}, {0, top},
+  Sprite& edgeLine = blade_parts::addShape(w, o, "Fil", Shape::Polygon, {1, 1}, {0, top},
                                            {0.95f, 0.96f, 1.0f, 1}, 3);
   edgeLine.points = {{0.45f * side, -0.16f},
                      {0.95f * side, -0.22f},
                      {1.45f * side, -0.45f},
                      {0.9f * side, -0.28f},
                      {0.45f * side, -0.2f}};
-  Sprite& collar = melee_parts::addShape(w, o, "Collier", Shape::Rect, {0.2f, 0.3f}, {0, top},
+  Sprite& collar = blade_parts::addShape(w, o, "Collier", Shape::Rect, {0.2f, 0.3f}, {0, top},
                                          {0.22f, 0.2f, 0.22f, 1}, 4);
-  Sprite& cue = melee_parts::addCue(w, o, "symboleUlt", {0.0f, top - 0.6f});
+  Sprite& cue = blade_parts::addCue(w, o, "symboleUlt", {0.0f, top - 0.6f});
   for (Sprite* s : {&shaft, &blade, &edgeLine, &collar, &cue}) s->object().setTag("arme");
 
-  CollisionWeapon& hit = melee_parts::addHit(w, o, m, {kDamage, 3.5f, 11.0f, 13.0f, 16.0f});
+  CollisionWeapon& hit = blade_parts::addHit(w, o, m, {kDamage, 3.5f, 11.0f, 13.0f, 16.0f});
   if (GameObject* spark = hit.collision.get()) spark->setTag("arme");
   GameObject& circle = buildCircle(w, o, m);
 

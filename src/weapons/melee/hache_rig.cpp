@@ -6,7 +6,7 @@
 #include "fighter/destroy_in_time.h"
 #include "platform/audio.h"
 #include "weapons/melee/hache.h"
-#include "weapons/melee/melee_parts.h"
+#include "weapons/melee/blade_parts.h"
 
 namespace fm {
 
@@ -37,10 +37,10 @@ GameObject& buildMountain(World& w, GameObject& parent, const WeaponMount& m) {
   rock.points = {{-0.6f, -0.3f}, {-0.45f, 0.25f}, {-0.2f, 0.7f}, {0.0f, 1.0f},
                  {0.18f, 0.78f}, {0.4f, 0.42f},   {0.6f, -0.3f}};
   rock.sortingOrder = kWeaponOrder - 5;
-  Sprite& snow = melee_parts::addShape(w, o, "Neige", Shape::Polygon, {1, 1}, {0, 0},
+  Sprite& snow = blade_parts::addShape(w, o, "Neige", Shape::Polygon, {1, 1}, {0, 0},
                                        {0.93f, 0.95f, 1.0f, 1}, -4);
   snow.points = {{-0.2f, 0.7f}, {0.0f, 1.0f}, {0.18f, 0.78f}, {0.06f, 0.74f}, {-0.06f, 0.8f}};
-  Sprite& side = melee_parts::addShape(w, o, "Ombre", Shape::Polygon, {1, 1}, {0, 0},
+  Sprite& side = blade_parts::addShape(w, o, "Ombre", Shape::Polygon, {1, 1}, {0, 0},
                                        {0.33f, 0.26f, 0.2f, 1}, -4);
   side.points = {{0.0f, 1.0f}, {0.18f, 0.78f}, {0.4f, 0.42f}, {0.6f, -0.3f}, {0.1f, -0.3f}};
   {
@@ -65,7 +65,7 @@ GameObject& buildMountain(World& w, GameObject& parent, const WeaponMount& m) {
   mountain.HasSound = false;  // the axe plays the rumble
   o.add<DestroyInTime>().timeToDesactive = kMountainLife;
 
-  CollisionWeapon& hit = melee_parts::addHit(w, o, m, {kMountainDamage, 0.0f, 16.0f, 16.0f, 18.0f});
+  CollisionWeapon& hit = blade_parts::addHit(w, o, m, {kMountainDamage, 0.0f, 16.0f, 16.0f, 18.0f});
   hit.AttackOnlyEnnemy = true;
   hit.PlayerBout = nullptr;
   return o;
@@ -84,7 +84,7 @@ void buildHache(World& w, const WeaponMount& m) {
     o.setPosition(hand->position().xy() - o.toWorldDirection({0.0f, kHandleLength}));
   }
 
-  auto& body = melee_parts::addBody(o, {kMass, 2.0f, 0.0f});
+  auto& body = blade_parts::addBody(o, {kMass, 2.0f, 0.0f});
   auto& handle = o.add<BoxCollider>();
   handle.setSize({kHandleWidth, kHandleLength});
   handle.setOffset({0.0f, kHandleLength * 0.5f});
@@ -95,11 +95,11 @@ void buildHache(World& w, const WeaponMount& m) {
   zone.setRadius(kBladeReach + 0.1f);
   zone.setTrigger(true);
 
-  melee_parts::addShape(w, o, "Manche", Shape::Rect, {kHandleWidth, kHandleLength},
+  blade_parts::addShape(w, o, "Manche", Shape::Rect, {kHandleWidth, kHandleLength},
                         {0.0f, kHandleLength * 0.5f}, {0.42f, 0.26f, 0.12f, 1}, 0);
   for (float side : {-1.0f, 1.0f}) {
     Sprite& blade =
-        melee_parts::addShape(w, o, side < 0 ? "Lame gauche" : "Lame droite", Shape::Polygon,
+        blade_parts::addShape(w, o, side < 0 ? "Lame gauche" : "Lame droite", Shape::Polygon,
                               {1, 1}, {0, 0}, {0.72f, 0.75f, 0.8f, 1}, 2);
     const float r = kBladeReach * side;
     blade.points = {{0.05f * side, 0.22f},
@@ -109,10 +109,10 @@ void buildHache(World& w, const WeaponMount& m) {
                     {0.05f * side, -0.22f}};
     if (side > 0) std::reverse(blade.points.begin(), blade.points.end());
   }
-  melee_parts::addShape(w, o, "Fer", Shape::Rect, {0.24f, 0.5f}, {0, 0}, {0.3f, 0.3f, 0.34f, 1}, 3);
-  Sprite& cue0 = melee_parts::addCue(w, o, "symboleUlt", {0.0f, 0.55f});
-  Sprite& cue1 = melee_parts::addCue(w, o, "symboleUlt1", {0.0f, 0.85f});
-  Sprite& cue2 = melee_parts::addCue(w, o, "symboleUlt2", {0.0f, 1.15f});
+  blade_parts::addShape(w, o, "Fer", Shape::Rect, {0.24f, 0.5f}, {0, 0}, {0.3f, 0.3f, 0.34f, 1}, 3);
+  Sprite& cue0 = blade_parts::addCue(w, o, "symboleUlt", {0.0f, 0.55f});
+  Sprite& cue1 = blade_parts::addCue(w, o, "symboleUlt1", {0.0f, 0.85f});
+  Sprite& cue2 = blade_parts::addCue(w, o, "symboleUlt2", {0.0f, 1.15f});
 
   // Held at the grip, the far end of the handle.
   if (GameObject* steering = m.steering.get())
@@ -122,7 +122,7 @@ void buildHache(World& w, const WeaponMount& m) {
       hinge.setAnchor({0.0f, kHandleLength});
     }
 
-  melee_parts::addHit(w, o, m, {kDamage, 4.0f, 13.0f, 15.0f, 17.0f});
+  blade_parts::addHit(w, o, m, {kDamage, 4.0f, 13.0f, 15.0f, 17.0f});
   GameObject& mountain = buildMountain(w, o, m);
 
   GameObject* root = m.root.get();

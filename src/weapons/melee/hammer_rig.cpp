@@ -4,7 +4,7 @@
 #include "match/effacable.h"
 #include "platform/audio.h"
 #include "weapons/melee/hammer.h"
-#include "weapons/melee/melee_parts.h"
+#include "weapons/melee/blade_parts.h"
 
 namespace fm {
 
@@ -16,7 +16,7 @@ void buildHammer(World& w, const WeaponMount& m) {
   GameObject& o = weaponRoot(w, m, sideName("Marteau", red));
   o.setRotation(red ? 180.0f - kTilt : kTilt);
 
-  auto& body = melee_parts::addBody(o, {kMass, 2.0f, 0.0f});
+  auto& body = blade_parts::addBody(o, {kMass, 2.0f, 0.0f});
   auto& handle = o.add<BoxCollider>();
   handle.setSize({kHandleLength, kHandleWidth});
   handle.setOffset({kHandleLength * 0.5f, 0.0f});
@@ -25,21 +25,21 @@ void buildHammer(World& w, const WeaponMount& m) {
   head.setOffset({kHandleLength, 0.0f});
 
   const Vec2 headAt{kHandleLength, 0.0f};
-  melee_parts::addShape(w, o, "Manche", Shape::Rect, {kHandleLength, kHandleWidth},
+  blade_parts::addShape(w, o, "Manche", Shape::Rect, {kHandleLength, kHandleWidth},
                         {kHandleLength * 0.5f, 0.0f}, {0.45f, 0.28f, 0.14f, 1}, 0);
-  melee_parts::addShape(w, o, "Tete marteau", Shape::Rect, kHeadSize, headAt,
+  blade_parts::addShape(w, o, "Tete marteau", Shape::Rect, kHeadSize, headAt,
                         {0.38f, 0.4f, 0.45f, 1}, 2);
-  melee_parts::addShape(w, o, "Face", Shape::Rect, {kHeadSize.x * 0.3f, kHeadSize.y * 0.9f},
+  blade_parts::addShape(w, o, "Face", Shape::Rect, {kHeadSize.x * 0.3f, kHeadSize.y * 0.9f},
                         headAt + Vec2(kHeadSize.x * 0.38f, 0.0f), {0.62f, 0.65f, 0.7f, 1}, 3);
-  melee_parts::addShape(w, o, "Bague", Shape::Rect, {0.12f, 0.22f}, {0.25f, 0.0f},
+  blade_parts::addShape(w, o, "Bague", Shape::Rect, {0.12f, 0.22f}, {0.25f, 0.0f},
                         {0.25f, 0.22f, 0.2f, 1}, 1);
-  melee_parts::holdInHand(o, m);
+  blade_parts::holdInHand(o, m);
 
   // The charge line runs up the handle as the gauge fills.
   LineRenderer& line =
-      melee_parts::addChargeLine(w, o, m, kHandleLength - kHeadSize.x * 0.6f, 90.0f);
+      blade_parts::addChargeLine(w, o, m, kHandleLength - kHeadSize.x * 0.6f, 90.0f);
   line.object().setLocalPosition({0.2f, 0.0f, 0.0f});
-  GameObject& gaz = melee_parts::addDashPuff(w, o, m, headAt);
+  GameObject& gaz = blade_parts::addDashPuff(w, o, m, headAt);
 
   // The knock-back ring: its own object, shown with the hammer.
   GameObject& ring = child(w, o, sideName("Marteau", red, true).c_str());
@@ -47,12 +47,12 @@ void buildHammer(World& w, const WeaponMount& m) {
   ring.add<Effacable>();
   ring.setTag("arme");
   ring.setLocalPosition({headAt.x, headAt.y, 0.0f});
-  melee_parts::KnockBackField kb = melee_parts::addKnockBackField(ring, m);
+  blade_parts::KnockBackField kb = blade_parts::addKnockBackField(ring, m);
   auto& glow = ring.add<Sprite>(Shape::Circle, Vec2(2.2f, 2.2f),
                                 red ? Color(1, 0.5f, 0.3f, 0.08f) : Color(0.3f, 0.7f, 1, 0.08f));
   glow.sortingOrder = kWeaponOrder - 2;
 
-  melee_parts::addHit(w, o, m, {kDamage, 4.0f, 14.0f, 16.0f, 18.0f});
+  blade_parts::addHit(w, o, m, {kDamage, 4.0f, 14.0f, 16.0f, 18.0f});
 
   auto& hammer = o.add<Hammer>();
   hammer.PlayerOneOrTwo = red;

@@ -3,7 +3,7 @@
 #include "combat/collision_weapon.h"
 #include "platform/audio.h"
 #include "weapons/melee/knife.h"
-#include "weapons/melee/melee_parts.h"
+#include "weapons/melee/blade_parts.h"
 #include "weapons/ranged/teleport_rig.h"
 
 namespace fm {
@@ -30,7 +30,7 @@ void buildKnife(World& w, const WeaponMount& m) {
   GameObject& o = weaponRoot(w, m, sideName("Knife", red));
   o.setRotation(red ? kTilt : -kTilt);
 
-  auto& body = melee_parts::addBody(o, {kMass, 2.0f, 0.0f});
+  auto& body = blade_parts::addBody(o, {kMass, 2.0f, 0.0f});
   auto& box = o.add<BoxCollider>();
   box.setSize({0.16f, kBladeLength});
   box.setOffset({0.0f, kBladeLength * 0.5f});
@@ -38,16 +38,16 @@ void buildKnife(World& w, const WeaponMount& m) {
   auto& blade = o.add<Sprite>(Shape::Polygon, Vec2(1, 1), kSteel);
   paintBlade(blade, kBladeLength);
   blade.sortingOrder = kWeaponOrder;
-  melee_parts::addShape(w, o, "Garde", Shape::Rect, {0.32f, 0.07f}, {0, 0.0f},
+  blade_parts::addShape(w, o, "Garde", Shape::Rect, {0.32f, 0.07f}, {0, 0.0f},
                         {0.25f, 0.22f, 0.2f, 1}, 2);
-  melee_parts::addShape(w, o, "Manche", Shape::Capsule, {0.12f, kGripLength},
+  blade_parts::addShape(w, o, "Manche", Shape::Capsule, {0.12f, kGripLength},
                         {0, -kGripLength * 0.5f}, {0.2f, 0.12f, 0.08f, 1}, 1);
-  melee_parts::holdInHand(o, m);
+  blade_parts::holdInHand(o, m);
 
   GameObject& ring = child(w, o, "KnockBack");
   ring.setTag("arme");
   ring.setLocalPosition({0.0f, kBladeLength * 0.6f, 0.0f});
-  melee_parts::KnockBackField kb = melee_parts::addKnockBackField(ring, m);
+  blade_parts::KnockBackField kb = blade_parts::addKnockBackField(ring, m);
 
   // The slash: a wide band from where a throw started to where the knife
   // is now, narrowing away.
@@ -67,15 +67,15 @@ void buildKnife(World& w, const WeaponMount& m) {
       w, m, holder, red ? "SliceKnife2" : "SliceKnife1", /*knife=*/true, kAfterTeleport);
   thrown.setTag("arme");
   thrown.get<Rigidbody>()->setMass(kThrownMass);
-  Sprite& flying = melee_parts::addShape(w, thrown, "Lame", Shape::Polygon, {1, 1},
+  Sprite& flying = blade_parts::addShape(w, thrown, "Lame", Shape::Polygon, {1, 1},
                                          {0.0f, -kBladeLength * 0.5f}, kSteel, 4);
   paintBlade(flying, kBladeLength);
   CollisionWeapon& thrownHit =
-      melee_parts::addHit(w, thrown, m, {kThrownDamage, 2.0f, 8.0f, 9.0f, 11.0f});
+      blade_parts::addHit(w, thrown, m, {kThrownDamage, 2.0f, 8.0f, 9.0f, 11.0f});
   thrownHit.AttackOnlyEnnemy = true;
   thrownHit.PlayerBout = nullptr;
 
-  melee_parts::addHit(w, o, m, {kDamage, 2.5f, 9.0f, 11.0f, 13.0f});
+  blade_parts::addHit(w, o, m, {kDamage, 2.5f, 9.0f, 11.0f, 13.0f});
 
   auto& knife = o.add<Knife>();
   knife.PlayerOneOrTwo = red;

@@ -1,21 +1,11 @@
-<<<<<<< HEAD
 // Pieces the hand-held weapon templates share: the hit component wired
 // to the opponent, the hinge to the holding hand, the fighter part found
 // by name once at build time, and the thrown objects that wait under the
 // weapon until it is chosen.
-=======
-// Pieces the hand-held weapons' templates share: the weapon's own body,
-// the hinge that holds it in the hand, its striking part, a ready cue, a
-// knock-back field and the gauge family's charge line and dash puff.
->>>>>>> h-w3
 #pragma once
 
 #include "platform/core.h"
 #include "platform/physics.h"
-<<<<<<< HEAD
-=======
-#include "platform/render.h"
->>>>>>> h-w3
 #include "weapons/weapon_mount.h"
 
 namespace fm {
@@ -24,7 +14,6 @@ class CollisionWeapon;
 
 namespace melee_parts {
 
-<<<<<<< HEAD
 struct HitPowers {
   float damage = 0.1f;
   float weapon = 3.0f;  // knock-back against another weapon
@@ -81,46 +70,6 @@ void releaseToRoot(const ObjectRef& thrown);
 // entry goes with its component; `forgetMatchEnd` drops it at once.
 void onMatchEnd(Component& owner, void (*run)(Component&));
 void forgetMatchEnd(const Component& owner);
-=======
-struct BodyTuning {
-  float mass = 1.0f;
-  float angularDrag = 2.0f;
-  float gravityScale = 0.0f;  // held weapons keep their angle until swung
-};
-
-struct HitTuning {
-  float damage = 0.1f;
-  float chocWeapon = 3.0f;
-  float chocTete = 10.0f;
-  float chocMember = 12.0f;
-  float chocSmallMember = 15.0f;
-};
-
-Rigidbody& addBody(GameObject& o, const BodyTuning& t);
-// A hinge at the weapon's origin to the steering point's body.
-void holdInHand(GameObject& o, const WeaponMount& m);
-// The hit component on the weapon's own collider, against the opponent,
-// with its spark.
-CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitTuning& t);
-// A sprite on the weapon, drawn in front of it.
-Sprite& addShape(World& w, GameObject& parent, const char* name, Shape shape, Vec2 size, Vec2 at,
-                 Color c, int orderAbove = 1, float rotation = 0.0f);
-// A small ready cue: a diamond drawn above the weapon.
-Sprite& addCue(World& w, GameObject& parent, const char* name, Vec2 at, float size = 0.22f);
-// A knock-back field on `parent` that shoves the opponent's body parts
-// near it, softly at the rim and harder at the centre. The weapon sets
-// its strength and radius at creation.
-struct KnockBackField {
-  RadialForceField* field;
-  CircleCollider* area;
-};
-KnockBackField addKnockBackField(GameObject& parent, const WeaponMount& m);
-// The gauge family's charge line along the weapon's own +y (0 down to
-// −3.4 on the line's y spans `length`) and its dash puff.
-LineRenderer& addChargeLine(World& w, GameObject& parent, const WeaponMount& m, float length,
-                            float rotation = 180.0f);
-GameObject& addDashPuff(World& w, GameObject& parent, const WeaponMount& m, Vec2 at);
->>>>>>> h-w3
 
 }  // namespace melee_parts
 
