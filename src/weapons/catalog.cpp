@@ -1,6 +1,7 @@
 #include "weapons/catalog.h"
 
 #include "weapons/melee/sword_rig.h"
+#include "weapons/ranged/bomb_rig.h"
 
 namespace fm::weapon_catalog {
 
@@ -23,7 +24,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {12, "匕首", false, {"Knife1", nullptr}, "Knife", nullptr},
     {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", nullptr},
     {14, "武士刀", false, {"Katana1", nullptr}, "katana", nullptr},
-    {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", nullptr},
+    {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", &buildBomb},
     {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", nullptr},
     {17, "镰刀", false, {"Faux1", nullptr}, "Faux", nullptr},
     {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", nullptr},
