@@ -33,6 +33,7 @@ struct Duel {
     gm = &w.create("GameManager").add<GameManager>();
     gm->Volume = 1.0f;
     gm->OnePlayer = onePlayer;
+    gm->AiLevel = 10;  // the computer uses its powers often
     w.create("Main Camera").add<AudioSource>();
     w.create("SoundEffect").add<AudioSource>();
     floor = &w.create("Floor");
