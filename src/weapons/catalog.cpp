@@ -2,6 +2,7 @@
 
 #include "weapons/melee/sword_rig.h"
 #include "weapons/ranged/bomb_rig.h"
+#include "weapons/ranged/bow_rig.h"
 
 namespace fm::weapon_catalog {
 
@@ -16,7 +17,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},
-    {7, "弓", false, {"Arc1", nullptr}, "Arc", nullptr},
+    {7, "弓", false, {"Arc1", nullptr}, "Arc", &buildBow},
     {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", nullptr},
     {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", nullptr},
     {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", nullptr},

@@ -74,7 +74,7 @@ void buildBomb(World& w, const WeaponMount& m) {
   weapon.maniment = kManiment;
   weapon.Speed = kSpeed;
   weapon.speed = kMoveSpeed;
-  weapon.PowerAbility = Clip::Pluck;
+  weapon.PowerAbility = Clip::Jump;
 
   // The pool: the bombs first, then their blasts.
   GameObject& pool = poolHolder(w, "BombBleu", "BombRouge", red);

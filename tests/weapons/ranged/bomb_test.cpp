@@ -67,10 +67,10 @@ TEST_F(BombTest, BothSidesCarryAPoolOfBombsEachWithItsBlast) {
 
 TEST_F(BombTest, ReleasingTheArmedStickThrowsTheFirstFreeBombAlongTheAim) {
   EXPECT_EQ(blueBomb->gunsprite->color, Color(0, 0, 0, 1)) << "black is ready";
-  const int sounds = played(Clip::Pluck);
+  const int sounds = played(Clip::Jump);
   throwAlong({0, 1});
   EXPECT_EQ(blueBomb->Cooldown, bomb::kCooldown);
-  EXPECT_EQ(played(Clip::Pluck), sounds + 1);
+  EXPECT_EQ(played(Clip::Jump), sounds + 1);
   GameObject* first = blueBomb->SuperBullet[0].get();
   EXPECT_TRUE(first->activeSelf());
   EXPECT_FALSE(blueBomb->SuperBullet[1]->activeSelf());
@@ -169,10 +169,10 @@ TEST_F(BombTest, WithEveryBombInFlightAThrowSpendsTheCooldownAndThePoolStaysAsIt
     b->get<DestroyInTime>()->timeToDesactive = 10000;
   }
   const Vec2 where = blueBomb->SuperBullet[0]->position().xy();
-  const int sounds = played(Clip::Pluck);
+  const int sounds = played(Clip::Jump);
   throwAlong({1, 0});
   EXPECT_EQ(blueBomb->Cooldown, bomb::kCooldown);
-  EXPECT_EQ(played(Clip::Pluck), sounds + 1);
+  EXPECT_EQ(played(Clip::Jump), sounds + 1);
   EXPECT_EQ(bombsInFlight(), bomb_rig::kPoolSize);
   EXPECT_EQ(w.findIncludingHidden("BombBleu")->children().size(),
             static_cast<size_t>(2 * bomb_rig::kPoolSize))
