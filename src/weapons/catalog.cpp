@@ -2,7 +2,9 @@
 
 #include "weapons/melee/sword_rig.h"
 #include "weapons/ranged/bomb_rig.h"
+#include "weapons/ranged/boomerang_rig.h"
 #include "weapons/ranged/bow_rig.h"
+#include "weapons/ranged/shuriken_rig.h"
 
 namespace fm::weapon_catalog {
 
@@ -18,7 +20,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},
     {7, "弓", false, {"Arc1", nullptr}, "Arc", &buildBow},
-    {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", nullptr},
+    {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", &buildBoomerang},
     {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", nullptr},
     {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", nullptr},
     {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", nullptr},
@@ -38,7 +40,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", nullptr},
     {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
     {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", nullptr},
-    {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", nullptr},
+    {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", &buildShuriken},
     {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", nullptr},
     {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", nullptr},
 }};
