@@ -4,6 +4,7 @@
 #include "weapons/ranged/bomb_rig.h"
 #include "weapons/ranged/boomerang_rig.h"
 #include "weapons/ranged/bow_rig.h"
+#include "weapons/ranged/guitar_rig.h"
 #include "weapons/ranged/shuriken_rig.h"
 
 namespace fm::weapon_catalog {
@@ -25,7 +26,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", nullptr},
     {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", nullptr},
     {12, "匕首", false, {"Knife1", nullptr}, "Knife", nullptr},
-    {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", nullptr},
+    {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", &buildGuitar},
     {14, "武士刀", false, {"Katana1", nullptr}, "katana", nullptr},
     {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", &buildBomb},
     {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", nullptr},
