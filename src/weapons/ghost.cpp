@@ -30,15 +30,13 @@ void FighterGhost::reserveFor(const GameObject& root) { entries_.reserve(countSp
 
 void FighterGhost::visit(GameObject& o, float alpha, int layer, bool save) {
   if (!o.activeSelf()) return;
+  // Read once: an object with several sprites is moved at its first.
+  const int was = o.layer();
+  const bool body = was == weapon_effects::kBlueBodyLayer || was == weapon_effects::kRedBodyLayer;
   for (const auto& c : o.components()) {
     auto* sprite = dynamic_cast<Sprite*>(c.get());
     if (!sprite) continue;
-    if (save) {
-      const int was = o.layer();
-      const bool body =
-          was == weapon_effects::kBlueBodyLayer || was == weapon_effects::kRedBodyLayer;
-      entries_.push_back({Ref<Sprite>(sprite), was, sprite->color.a, body});
-    }
+    if (save) entries_.push_back({Ref<Sprite>(sprite), was, sprite->color.a, body, was != layer});
     sprite->color.a = alpha;
     o.setLayer(layer);
   }
@@ -59,7 +57,7 @@ void FighterGhost::end(int bodyLayer) {
     Sprite* sprite = e.sprite.get();
     if (!sprite) continue;
     sprite->color.a = e.body ? 1.0f : e.alpha;
-    sprite->object().setLayer(e.body ? bodyLayer : e.layer);
+    if (e.moved) sprite->object().setLayer(e.body ? bodyLayer : e.layer);
   }
   entries_.clear();
 }

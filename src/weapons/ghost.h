@@ -39,7 +39,9 @@ class FighterGhost {
   void begin(GameObject& root, float alpha, int layer);
   // The fighter's body parts become opaque again on `bodyLayer`; other
   // parts under the fighter (its held weapon, the block bubble) get back
-  // exactly the alpha and layer they had.
+  // exactly the alpha and layer they had. A part that was passing through
+  // already (on the ghost layer when the ghost began) keeps its layer for
+  // whatever put it there to restore.
   void end(int bodyLayer);
   bool active() const { return active_; }
 
@@ -49,6 +51,7 @@ class FighterGhost {
     int layer = 0;
     float alpha = 1.0f;
     bool body = false;
+    bool moved = true;  // false: it was on the ghost layer already, and is left there
   };
   void visit(GameObject& o, float alpha, int layer, bool save);
   std::vector<Entry> entries_;
