@@ -7,6 +7,7 @@
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/explosion.h"
+#include "weapons/ranged/frame_fields.h"
 
 namespace fm {
 
@@ -24,15 +25,7 @@ AudioSource* soundEffect(World& w) {
 // ------------------------------------------------------------------ bomb
 
 void bomb::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
+  frame_fields::sideFirst(f, *this);
   f.add("Cooldown", Cooldown);
   f.add("rb", rb);
   f.add("maniment", maniment);

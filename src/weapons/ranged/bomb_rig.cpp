@@ -66,12 +66,7 @@ void buildBomb(World& w, const WeaponMount& m) {
   drawBomb(w, o, kHeldRadius, {0, kHeldAt}, sideColor(red), true);
 
   auto& weapon = o.add<bomb>();
-  weapon.PlayerOneOrTwo = red;
-  weapon.isBlue = !red;
-  weapon.leftJoystick = leftJoystick(w, m);
-  weapon.rightJoystick = rightJoystick(w, m);
-  weapon.rb = &body;
-  weapon.maniment = kManiment;
+  setUpFrame(w, m, weapon, body, kManiment);
   weapon.Speed = kSpeed;
   weapon.speed = kMoveSpeed;
   weapon.PowerAbility = Clip::Jump;

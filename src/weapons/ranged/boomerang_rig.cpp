@@ -55,9 +55,7 @@ void buildBoomerang(World& w, const WeaponMount& m) {
   hitAgainstOpponent(w, o, m, hit);
 
   auto& b = o.add<Boomerang>();
-  b.PlayerOneOrTwo = red;
-  b.leftJoystick = leftJoystick(w, m);
-  b.rightJoystick = rightJoystick(w, m);
+  setUpSticks(w, m, b);
   b.bras = m.steering;
   b.speed = kSpeed;
   b.retrunspeed = kReturn;

@@ -5,6 +5,7 @@
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
 #include "weapons/explosion.h"
+#include "weapons/ranged/frame_fields.h"
 #include "weapons/weapon_mount.h"
 
 namespace fm {
@@ -21,15 +22,7 @@ Rigidbody* bodyOf(const ObjectRef& o) {
 // ------------------------------------------------------------------- Arc
 
 void Arc::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
+  frame_fields::sideFirst(f, *this);
   f.add("maniment", maniment);
   f.add("rb", rb);
   f.add("DirPlayer", DirPlayer);

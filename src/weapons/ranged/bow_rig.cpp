@@ -104,12 +104,7 @@ void buildBow(World& w, const WeaponMount& m) {
   hitAgainstOpponent(w, o, m, hit);
 
   auto& arc = o.add<Arc>();
-  arc.PlayerOneOrTwo = red;
-  arc.isBlue = !red;
-  arc.leftJoystick = leftJoystick(w, m);
-  arc.rightJoystick = rightJoystick(w, m);
-  arc.rb = &body;
-  arc.maniment = kManiment;
+  setUpFrame(w, m, arc, body, kManiment);
   arc.Speed = kSpeed;
   arc.dash = kDash;
   arc.gunsprite = &bow;

@@ -3,6 +3,7 @@
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
 #include "platform/services.h"
+#include "weapons/ranged/frame_fields.h"
 
 namespace fm {
 
@@ -20,20 +21,7 @@ Color Guitarre::colorOf(int statePower) {
 }
 
 void Guitarre::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  frame_fields::sticksFirst(f, *this);
   f.add("source", source);
   f.add("gManag", gManag);
   f.add("Manager", Manager);

@@ -156,12 +156,7 @@ void buildGuitar(World& w, const WeaponMount& m) {
   hitAgainstOpponent(w, o, m, hit);
 
   auto& g = o.add<Guitarre>();
-  g.PlayerOneOrTwo = red;
-  g.isBlue = !red;
-  g.leftJoystick = leftJoystick(w, m);
-  g.rightJoystick = rightJoystick(w, m);
-  g.rb = &body;
-  g.maniment = kManiment;
+  setUpFrame(w, m, g, body, kManiment);
   g.symboleUlt = symbol.get<Sprite>();
   g.Laser = ObjectRef(buildLaser(w, o, m));
   g.UpSouffle = ObjectRef(buildUpBlast(w, o, m));

@@ -1,6 +1,7 @@
 #include "weapons/ranged/ranged_rig.h"
 
 #include "combat/collision_weapon.h"
+#include "combat/weapon_frame.h"
 #include "fighter/destroy_in_time.h"
 #include "platform/audio.h"
 #include "weapons/effects.h"
@@ -21,6 +22,20 @@ Rigidbody& holdInHand(GameObject& weapon, const WeaponMount& m, float mass, floa
       hinge.setAnchor({0.0f, 0.0f});
     }
   return body;
+}
+
+void setUpSticks(World& w, const WeaponMount& m, WeaponFrame& weapon) {
+  weapon.PlayerOneOrTwo = m.red;
+  weapon.leftJoystick = leftJoystick(w, m);
+  weapon.rightJoystick = rightJoystick(w, m);
+}
+
+void setUpFrame(World& w, const WeaponMount& m, CooldownWeapon& weapon, Rigidbody& body,
+                float maniment) {
+  setUpSticks(w, m, weapon);
+  weapon.isBlue = !m.red;
+  weapon.rb = &body;
+  weapon.maniment = maniment;
 }
 
 CollisionWeapon& hitAgainstOpponent(World& w, GameObject& part, const WeaponMount& m,

@@ -13,6 +13,8 @@
 namespace fm {
 
 class CollisionWeapon;
+class CooldownWeapon;
+class WeaponFrame;
 
 namespace ranged_rig {
 
@@ -27,6 +29,11 @@ struct HitValues {
 // A light weightless body for a held weapon, hinged to the steering
 // hand at the weapon's origin.
 Rigidbody& holdInHand(GameObject& weapon, const WeaponMount& m, float mass, float angularDrag);
+// The frame's side and sticks of a weapon on this mount.
+void setUpSticks(World& w, const WeaponMount& m, WeaponFrame& weapon);
+// The same, with the weapon's own body, its handling and its cue colours.
+void setUpFrame(World& w, const WeaponMount& m, CooldownWeapon& weapon, Rigidbody& body,
+                float maniment);
 // The hit component of a striking part of the side, against the
 // opponent's bar and body.
 CollisionWeapon& hitAgainstOpponent(World& w, GameObject& part, const WeaponMount& m,

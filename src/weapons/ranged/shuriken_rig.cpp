@@ -88,12 +88,7 @@ void buildShuriken(World& w, const WeaponMount& m) {
   }
 
   auto& s = o.add<Shuriken>();
-  s.PlayerOneOrTwo = red;
-  s.isBlue = !red;
-  s.leftJoystick = leftJoystick(w, m);
-  s.rightJoystick = rightJoystick(w, m);
-  s.rb = &body;
-  s.maniment = kManiment;
+  setUpFrame(w, m, s, body, kManiment);
   s.Cooldown = kFirstCooldown;
   s.Montagne = ObjectRef(star);
   s.fire = ObjectRef(fire);
