@@ -18,8 +18,13 @@
 #include "weapons/melee/sci_rig.h"
 #include "weapons/melee/sword_rig.h"
 #include "weapons/melee/yoyo_rig.h"
+#include "weapons/ranged/bomb_rig.h"
+#include "weapons/ranged/boomerang_rig.h"
+#include "weapons/ranged/bow_rig.h"
 #include "weapons/ranged/grappin_rig.h"
+#include "weapons/ranged/guitar_rig.h"
 #include "weapons/ranged/portal_gun_rig.h"
+#include "weapons/ranged/shuriken_rig.h"
 
 namespace fm::weapon_catalog {
 
@@ -34,15 +39,15 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", &buildYoyo},
-    {7, "弓", false, {"Arc1", nullptr}, "Arc", nullptr},
-    {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", nullptr},
+    {7, "弓", false, {"Arc1", nullptr}, "Arc", &buildBow},
+    {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", &buildBoomerang},
     {9, "拳击手套", false, {"Punch1", "Punch11"}, "Gauntlet", &buildBoxingGloves},
     {10, "冰激凌", true, {"IceCream1", nullptr}, "IceCream", &buildIceCream},
     {11, "靴子", false, {"Chaussure1", "Chaussure11"}, "Boot", &buildBoot},
     {12, "匕首", false, {"Knife1", nullptr}, "Knife", &buildKnife},
-    {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", nullptr},
+    {13, "吉他", false, {"Guitare1", nullptr}, "Guitarre", &buildGuitar},
     {14, "武士刀", false, {"Katana1", nullptr}, "katana", &buildKatana},
-    {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", nullptr},
+    {15, "炸弹", false, {"Bomb1", nullptr}, "bomb", &buildBomb},
     {16, "传送枪", true, {"PortalGun1", nullptr}, "PortalGun", &buildPortalGun},
     {17, "镰刀", false, {"Faux1", nullptr}, "Faux", &buildFaux},
     {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", &buildSci},
@@ -55,7 +60,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", &buildLightsaber},
     {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
     {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", &buildPioche},
-    {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", nullptr},
+    {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", &buildShuriken},
     {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", &buildIronHand},
     {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", nullptr},
 }};

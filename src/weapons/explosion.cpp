@@ -72,7 +72,10 @@ GameObject& buildExplosion(World& w, const std::string& name, const ExplosionLoo
                            const Ref<barre>& opposingBar, const Ref<Rigidbody>& opposingBody) {
   GameObject& o = w.create(name);
   o.setActive(false);
-  o.setLayer(look.neutral ? weapon_mount::kNeutralLayer : weapon_mount::weaponLayer(look.red));
+  if (look.layer >= 0)
+    o.setLayer(look.layer);
+  else
+    o.setLayer(look.neutral ? weapon_mount::kNeutralLayer : weapon_mount::weaponLayer(look.red));
   o.setTag("arme");
 
   auto& body = o.add<Rigidbody>();

@@ -55,6 +55,7 @@ class BombEffector : public Component {
 struct ExplosionLook {
   bool red = false;         // the side whose weapon layer it is on; ignored when neutral
   bool neutral = false;     // on layer 20 (hurts nobody's bar, shoves nothing)
+  int layer = -1;           // when set, its layer instead of the side's (scenery hazards)
   float radius = 0.12f;     // the circle at scale 1
   float startScale = 1.0f;  // `taille` at the start
   int lifetime = 22;        // steps shown before it hides itself

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "combat/collision_weapon.h"
 #include "fighter/player_direction.h"
@@ -107,19 +108,23 @@ TEST_F(SwordRigTest, ChosenSwordIsHeldAtTheGripByTheHand) {
 }
 
 TEST_F(SwordRigTest, UnchosenSwordsGoAndTheChooserLinksPoolsByName) {
-  GameObject& pool = w.create("FlecheBLeu");
-  GameObject& arrow1 = w.create("arrow", &pool);
-  GameObject& arrow2 = w.create("arrow", &pool);
-  choose(7, 1);  // the blue bow does not exist yet: blue fights bare
+  // The bow's arrows wait in the pool object named "FlecheBLeu".
+  GameObject* pool = w.findIncludingHidden("FlecheBLeu");
+  ASSERT_NE(pool, nullptr);
+  const std::vector<GameObject*> arrows = pool->children();
+  ASSERT_GE(arrows.size(), 2u);
+  choose(7, 1);  // blue holds the bow
   auto* chooser = w.find("weaponChoose")->get<weaponChoose>();
-  ASSERT_EQ(chooser->FlecheBLeu.size(), 2u);
-  EXPECT_EQ(chooser->FlecheBLeu[0].get(), &arrow1);
-  EXPECT_EQ(chooser->FlecheBLeu[1].get(), &arrow2);
+  ASSERT_EQ(chooser->FlecheBLeu.size(), arrows.size());
+  EXPECT_EQ(chooser->FlecheBLeu[0].get(), arrows[0]);
+  EXPECT_EQ(chooser->FlecheBLeu[1].get(), arrows[1]);
   EXPECT_EQ(w.findIncludingHidden("Sword1"), nullptr);
   ASSERT_NE(w.find("Sword2"), nullptr);
   EXPECT_EQ(chooser->Sword2.get(), w.find("Sword2"));
-  // Blue holds the bow, so its arrows stay.
-  EXPECT_NE(w.findIncludingHidden("arrow"), nullptr);
+  // Blue holds the bow, so its arrows stay; red's go.
+  w.stepFrame();
+  EXPECT_EQ(chooser->FlecheBLeu[0].get(), arrows[0]);
+  EXPECT_TRUE(w.findIncludingHidden("FlecheRouge")->children().empty());
 }
 
 TEST_F(SwordRigTest, BlueBladeHurtsOnlyTheRedBar) {
