@@ -1,6 +1,7 @@
 #include "weapons/catalog.h"
 
 #include "weapons/melee/sword_rig.h"
+#include "weapons/ranged/firearm_rig.h"
 #include "weapons/ranged/grappin_rig.h"
 #include "weapons/ranged/portal_gun_rig.h"
 
@@ -14,7 +15,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {1, "剑", false, {"Sword1", nullptr}, "Sword", &buildSword},
     {2, "锤", false, {"Marteau11", "Marteau1"}, "Hammer", nullptr},
     {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", &buildGrappin},
-    {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
+    {4, "枪", false, {"Shoot1", nullptr}, "Gun", &buildGun},
     {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},
     {7, "弓", false, {"Arc1", nullptr}, "Arc", nullptr},
@@ -31,12 +32,12 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", nullptr},
     {19, "斧头", false, {"Hache1", nullptr}, "Hache", nullptr},
     {20, "长矛", false, {"Lance1", nullptr}, "Lance", nullptr},
-    {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
+    {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", &buildSniper},
     {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", nullptr},
     {23, "无限手套", true, {"Gauntlet1", nullptr}, "InfinityGauntlet", nullptr},
     {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", nullptr},
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", nullptr},
-    {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
+    {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", &buildBazouka},
     {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", nullptr},
     {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", nullptr},
     {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", nullptr},
