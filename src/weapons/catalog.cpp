@@ -1,5 +1,6 @@
 #include "weapons/catalog.h"
 
+#include "weapons/melee/baguette_rig.h"
 #include "weapons/melee/sword_rig.h"
 #include "weapons/ranged/firearm_rig.h"
 #include "weapons/ranged/grappin_rig.h"
@@ -16,7 +17,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {2, "锤", false, {"Marteau11", "Marteau1"}, "Hammer", nullptr},
     {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", &buildGrappin},
     {4, "枪", false, {"Shoot1", nullptr}, "Gun", &buildGun},
-    {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
+    {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", &buildBaguette},
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", nullptr},
     {7, "弓", false, {"Arc1", nullptr}, "Arc", nullptr},
     {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", nullptr},

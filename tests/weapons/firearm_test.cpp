@@ -150,12 +150,8 @@ TEST_P(FirearmTest, TheComputerFiresWhileItAims) {
   GameObject* red = w.findIncludingHidden(redName);
   ASSERT_NE(red, nullptr);
   red->setActive(true);
-  auto* steering = duel.red.steering->get<PlayerDirection>();
-  steering->AI = true;
-  for (int i = 0; i < kWarmUpSteps + 2; ++i) {
-    steering->PowerWeapon = -10;
-    w.stepFrame();
-  }
+  // Chasing blue, its aim is never centred: ordinary shots go.
+  testing::computerChasesThenPauses(duel, kWarmUpSteps + 2);
   EXPECT_GE(shots(), 1);
 }
 

@@ -66,12 +66,8 @@ void Firearm::describeFirearm(Fields& f) {
 }
 
 void Firearm::weaponSetUp() {
-  // The pools wait hidden beside the fighter until the weapon is used.
-  for (ObjectRef& r : arrow)
-    if (GameObject* o = r.get(); o && o->parent() && !o->parent()->activeSelf())
-      o->parent()->setActive(true);
-  if (GameObject* o = SuperBullet.get(); o && o->parent() && !o->parent()->activeSelf())
-    o->parent()->setActive(true);
+  weapon_effects::openPool(std::span<ObjectRef>(arrow));
+  weapon_effects::openPool(std::span<ObjectRef>(&SuperBullet, 1));
 }
 
 void Firearm::paintCue(Color c) {

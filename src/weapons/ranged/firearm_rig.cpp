@@ -11,6 +11,7 @@
 #include "weapons/explosion.h"
 #include "weapons/ranged/firearm.h"
 #include "weapons/ranged/teleport_rig.h"
+#include "weapons/weapon_parts.h"
 
 namespace fm {
 
@@ -19,12 +20,8 @@ using namespace firearm_rig;
 
 namespace {
 
-Sprite& paint(GameObject& o, Shape s, Vec2 size, Color c, int order, Vec2 pivot = {}) {
-  auto& sprite = o.add<Sprite>(s, size, c);
-  sprite.sortingOrder = order;
-  sprite.pivot = pivot;
-  return sprite;
-}
+using weapon_parts::burst;
+using weapon_parts::paint;
 
 // The weapon's body: its origin at the muzzle, its barrel along +y (or
 // −y with `barrelDown`), held by the hand at `grip` (own axes) and
@@ -34,36 +31,7 @@ GameObject& firearmBody(World& w, const WeaponMount& m, const char* stem, float 
   GameObject& o = weaponRoot(w, m, sideName(stem, m.red));
   const float blue = barrelDown ? 90.0f : -90.0f;
   o.setRotation(m.red ? -blue : blue);
-  if (GameObject* hand = m.hand.get())
-    o.setPosition(hand->position().xy() - o.toWorldDirection(grip));
-  auto& body = o.add<Rigidbody>();
-  body.setMass(mass);
-  body.setAngularDrag(4.0f);
-  body.setGravityScale(0.0f);
-  if (GameObject* steering = m.steering.get())
-    if (Rigidbody* handBody = steering->get<Rigidbody>()) {
-      auto& hinge = o.add<HingeJoint>();
-      hinge.setConnectedBody(handBody);
-      hinge.setAnchor(grip);
-    }
-  return o;
-}
-
-// A short burst where a shot lands.
-GameObject& impactPuff(World& w, GameObject& holder, Color c) {
-  GameObject& o = child(w, holder, "Impact");
-  auto& p = o.add<ParticleEmitter>();
-  p.burst = 12;
-  p.rate = 0.0f;
-  p.lifetime = 0.25f;
-  p.speed = 4.0f;
-  p.size = 0.18f;
-  p.endSize = 0.02f;
-  p.startColor = c;
-  p.endColor = {0.4f, 0.4f, 0.4f, 0.0f};
-  p.drawingLayer = "Foreground";
-  o.add<DestroyInTime>().timeToDesactive = 15;
-  o.setActive(false);
+  weapon_parts::holdAtGrip(o, m, grip, mass, 4.0f);
   return o;
 }
 
@@ -171,10 +139,13 @@ void buildGun(World& w, const WeaponMount& m) {
   auto& gun = o.add<Gun>();
   wire(gun, w, m);
   for (int i = 0; i < kGunPool; ++i)
-    gun.arrow.emplace_back(projectile(w, m, holder, small, impactPuff(w, holder, bulletColor)));
-  gun.SuperBullet = ObjectRef(projectile(w, m, holder, big, impactPuff(w, holder, big.color)));
-  gun.SuperBullet1 = ObjectRef(projectile(w, m, holder, big, impactPuff(w, holder, big.color)));
-  gun.SuperBullet2 = ObjectRef(projectile(w, m, holder, big, impactPuff(w, holder, big.color)));
+    gun.arrow.emplace_back(
+        projectile(w, m, holder, small, burst(w, holder, "Impact", bulletColor)));
+  gun.SuperBullet = ObjectRef(projectile(w, m, holder, big, burst(w, holder, "Impact", big.color)));
+  gun.SuperBullet1 =
+      ObjectRef(projectile(w, m, holder, big, burst(w, holder, "Impact", big.color)));
+  gun.SuperBullet2 =
+      ObjectRef(projectile(w, m, holder, big, burst(w, holder, "Impact", big.color)));
   gun.Speed = kGunSpeed;
   gun.speed = kGunKick;
   gun.gunsprite = &frame;
@@ -210,8 +181,8 @@ void buildSniper(World& w, const WeaponMount& m) {
   auto& sniper = o.add<Sniper>();
   wire(sniper, w, m);
   for (int i = 0; i < kSniperPool; ++i)
-    sniper.arrow.emplace_back(projectile(w, m, holder, small, impactPuff(w, holder, tracer)));
-  sniper.SuperBullet = ObjectRef(projectile(w, m, holder, big, impactPuff(w, holder, tracer)));
+    sniper.arrow.emplace_back(projectile(w, m, holder, small, burst(w, holder, "Impact", tracer)));
+  sniper.SuperBullet = ObjectRef(projectile(w, m, holder, big, burst(w, holder, "Impact", tracer)));
   sniper.Speed = kSniperSpeed;
   sniper.SpeedUltime = kSniperUltime;
   sniper.speed = kSniperKick;
