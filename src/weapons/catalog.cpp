@@ -4,6 +4,7 @@
 #include "weapons/melee/sword_rig.h"
 #include "weapons/ranged/firearm_rig.h"
 #include "weapons/ranged/grappin_rig.h"
+#include "weapons/ranged/pinceau_rig.h"
 #include "weapons/ranged/portal_gun_rig.h"
 
 namespace fm::weapon_catalog {
@@ -42,7 +43,7 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", nullptr},
     {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", nullptr},
     {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", nullptr},
-    {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", nullptr},
+    {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", &buildPinceau},
 }};
 
 }  // namespace

@@ -1,5 +1,5 @@
 // End to end: the computer fights with each of the hook, the firearms,
-// the portal gun and the wand on both sides of the real fight scene,
+// the portal gun, the wand and the brush on both sides of the real fight scene,
 // against the sword and against itself. The duel runs to its end (or a
 // long time) with every body where it can be, no effect left shown past
 // its life, and no fighter left intangible.
@@ -17,6 +17,7 @@
 #include "weapons/explosion.h"
 #include "weapons/ranged/firearm.h"
 #include "weapons/ranged/grappin.h"
+#include "weapons/ranged/pinceau.h"
 #include "weapons/ranged/portal_gun.h"
 #include "weapons/ranged/teleport.h"
 
@@ -35,7 +36,10 @@ int allowedSteps(const GameObject& o) {
   if (const Portal* p = o.get<Portal>()) return p->timeToDesactive + 20;
   if (o.get<TeleportProjectile>()) return 40;
   const bool effect = o.get<ball>() || o.get<explosion>();
-  if (const DestroyInTime* d = o.get<DestroyInTime>(); d && effect) return d->timeToDesactive + 10;
+  const DestroyInTime* d = o.get<DestroyInTime>();
+  if (d && effect) return d->timeToDesactive + 10;
+  // Ink lives longer by its leash's length, bars by their set bonus.
+  if (d && (o.get<Encre>() || o.get<solidEncre>())) return d->timeToDesactive + 150;
   return -1;
 }
 
@@ -98,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Pairing{3, 1, 11}, Pairing{3, 3, 12}, Pairing{4, 1, 13}, Pairing{4, 4, 14},
                       Pairing{21, 1, 15}, Pairing{21, 21, 16}, Pairing{26, 1, 17},
                       Pairing{26, 26, 18}, Pairing{16, 1, 19}, Pairing{16, 16, 20},
-                      Pairing{5, 1, 21}, Pairing{5, 5, 22}, Pairing{1, 16, 23}),
+                      Pairing{5, 1, 21}, Pairing{5, 5, 22}, Pairing{1, 16, 23}, Pairing{30, 1, 24},
+                      Pairing{30, 30, 25}),
     [](const auto& param) {
       return std::to_string(param.param.blue) + "_vs_" + std::to_string(param.param.red);
     });
