@@ -14,6 +14,7 @@
 
 #include "combat/collision_weapon.h"
 #include "fighter/player_direction.h"
+#include "weapons/explosion.h"
 #include "weapons/ranged/firearm_rig.h"
 #include "weapons/weapon_fixture.h"
 
@@ -197,6 +198,42 @@ TEST_F(BigShotTest, TheRifleShotIsTurnedHalfRoundAndFliesAlongTheBarrel) {
               2.0f);
   const Vec2 v = s.SuperBullet->get<Rigidbody>()->velocity();
   EXPECT_GT(v.normalized().dot(rifle.up()), 0.95f);
+}
+
+TEST_F(BigShotTest, TheGunSmokesWhileItReloads) {
+  testing::buildSettings(w);
+  buildGun(w, mountOf(duel.blue, false, duel.arena));
+  GameObject* o = w.findIncludingHidden("Shoot1");
+  o->setActive(true);
+  Gun& g = *o->get<Gun>();
+  duel.stick(0, Vec2{0.25f, 0.0f});
+  steps(w, 220);
+  EXPECT_FALSE(g.Fumer->activeSelf()) << "three shots so far";
+  steps(w, 1);
+  EXPECT_TRUE(g.Fumer->activeSelf()) << "the fourth shot starts the reload";
+  EXPECT_EQ(g.ReloadTime, 110);
+}
+
+TEST_F(BigShotTest, ARocketSetsOffTheSharedBlastWhereItLands) {
+  testing::buildSettings(w);
+  buildBazouka(w, mountOf(duel.blue, false, duel.arena));
+  GameObject* o = w.findIncludingHidden("Bazouka1");
+  o->setActive(true);
+  Bazouka& b = *o->get<Bazouka>();
+  GameObject* blast = b.arrow[0]->get<ball>()->shootExplosion.get();
+  ASSERT_NE(blast, nullptr);
+  ASSERT_NE(blast->get<explosion>(), nullptr);
+  duel.stick(0, Vec2{0.1f, -0.25f});  // at the floor
+  int n = 0;
+  while (!blast->activeSelf() && n < 200) {
+    w.stepFrame();
+    ++n;
+  }
+  ASSERT_TRUE(blast->activeSelf()) << "the rocket never landed";
+  EXPECT_LT(blast->position().y, 1.0f) << "on the floor";
+  const float start = blast->localScale().x;
+  steps(w, 4);
+  EXPECT_GT(blast->localScale().x, start) << "the blast grows";
 }
 
 struct RecoilCase {
