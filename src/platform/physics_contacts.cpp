@@ -124,9 +124,14 @@ void PhysicsImpl::sendSide(const Event& e, bool sideA, Hook hook) {
   ct.relativeVelocity = e.relVel * sign;
   ct.isTrigger = e.trigger;
   collectRecipients(*self);
+  // Components whose type leaves the hook empty are passed over.
+  static constexpr unsigned kBits[] = {detail::kHookContactBegin, detail::kHookContactEnd,
+                                       detail::kHookTriggerEnter, detail::kHookTriggerStay,
+                                       detail::kHookTriggerExit};
+  unsigned bit = kBits[static_cast<int>(hook)];
   for (size_t i = 0; i < recipients.size(); ++i) {
     Component* target = detail::lookupComponent(recipients[i]);
-    if (!target || !target->isActiveAndEnabled()) continue;
+    if (!target || !target->overrides(bit) || !target->isActiveAndEnabled()) continue;
     // A hook before this one may have removed either side.
     if (!colliderById(selfId) || !colliderById(otherId)) return;
     switch (hook) {

@@ -801,14 +801,72 @@ void Camera::describe(Fields& f) {
   f.add("background", background);
 }
 
-Camera* mainCamera(World& w) {
-  Camera* firstShown = nullptr;
-  for (Camera* c : w.all<Camera>(false)) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (c->object().name() == "Main Camera") return c;
-    if (!firstShown) firstShown = c;
+namespace {
+
+int depthOf(const GameObject* o) {
+  int d = 0;
+  for (; o->parent(); o = o->parent()) ++d;
+  return d;
+}
+
+std::ptrdiff_t indexIn(const std::vector<GameObject*>& list, const GameObject* o) {
+  return std::find(list.begin(), list.end(), o) - list.begin();
+}
+
+// `a` comes before `b` in scene order (a depth-first walk of the roots).
+bool sceneBefore(const World& w, const GameObject* a, const GameObject* b) {
+  if (a == b) return false;
+  const GameObject* x = a;
+  const GameObject* y = b;
+  int dx = depthOf(x), dy = depthOf(y);
+  for (; dx > dy; --dx) x = x->parent();
+  for (; dy > dx; --dy) y = y->parent();
+  if (x == y) return x == a;  // an ancestor comes before its descendants
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
   }
-  return firstShown;
+  const auto& siblings = x->parent() ? x->parent()->children() : w.roots();
+  return indexIn(siblings, x) < indexIn(siblings, y);
+}
+
+bool componentBefore(const World& w, const Component* a, const Component* b) {
+  if (&a->object() != &b->object()) return sceneBefore(w, &a->object(), &b->object());
+  for (const auto& c : a->object().components()) {
+    if (c.get() == a) return true;
+    if (c.get() == b) return false;
+  }
+  return false;
+}
+
+bool underTemplateRoot(const GameObject& o) {
+  const GameObject* r = &o;
+  while (r->parent()) r = r->parent();
+  return r->isTemplate();
+}
+
+}  // namespace
+
+// Chosen again only when the world's lookups may have changed, from the
+// cameras the world knows, so a frame costs nothing while the scene holds.
+Camera* mainCamera(World& w) {
+  World::CameraChoice& choice = w.mainCameraChoice();
+  if (choice.version == w.lookupVersion())
+    return choice.camera ? static_cast<Camera*>(detail::lookupComponent(choice.camera)) : nullptr;
+  w.forgetGoneCameras();
+  Camera* named = nullptr;
+  Camera* firstShown = nullptr;
+  for (ComponentId id : w.cameras()) {
+    auto* c = static_cast<Camera*>(detail::lookupComponent(id));
+    if (!c || c->isDestroyed() || !c->isActiveAndEnabled() || underTemplateRoot(c->object()))
+      continue;
+    if (!firstShown || componentBefore(w, c, firstShown)) firstShown = c;
+    if (c->object().name() == "Main Camera" && (!named || componentBefore(w, c, named))) named = c;
+  }
+  Camera* chosen = named ? named : firstShown;
+  choice.version = w.lookupVersion();
+  choice.camera = chosen ? chosen->componentId() : 0;
+  return chosen;
 }
 
 Camera* ScreenOverlay::boundCamera() const {

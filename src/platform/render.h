@@ -194,6 +194,9 @@ class Camera : public Component {
   Vec2 screenSize() const;
 
   void describe(Fields& f) override;
+
+ protected:
+  void onAttach() override { world().noteCamera(*this); }
 };
 
 // The first shown camera on an object named "Main Camera", else the
