@@ -277,6 +277,11 @@ class GameObject {
   Vec2 toWorldDirection(Vec2 local) const;
   Vec2 up() const { return toWorldDirection({0, 1}); }
   Vec2 right() const { return toWorldDirection({1, 0}); }
+  // A stamp of the transform clock, and whether no local value up the
+  // parent chain has changed since it was taken (the world pose then
+  // reads the same as it did then).
+  static std::uint64_t transformStamp() { return ++transformClock_; }
+  bool poseKeptSince(std::uint64_t stamp) const { return stamp && keptSince(stamp); }
   // Moves by delta along the object's own axes (selfAxes) or world axes.
   void translate(Vec2 delta, bool selfAxes);
 
@@ -445,6 +450,14 @@ class World {
       if (!r->template_) r->collectInChildren<T>(out, includeHidden);
     return out;
   }
+  // The same as all<T>() into a list the caller keeps (cleared first), so
+  // a lookup made often reuses its storage.
+  template <class T>
+  void collect(std::vector<T*>& out, bool includeHidden = true) const {
+    out.clear();
+    for (auto* r : roots_)
+      if (!r->template_) r->collectInChildren<T>(out, includeHidden);
+  }
   template <class T>
   T* first(bool includeHidden = false) const {
     for (auto* r : roots_)
@@ -453,6 +466,8 @@ class World {
     return nullptr;
   }
   const std::vector<GameObject*>& roots() const { return roots_; }
+  // Live objects, templates included.
+  std::size_t objectCount() const { return owned_.size(); }
 
   // Scenes.
   void registerScene(int index, std::string name, SceneBuilder builder);

@@ -25,6 +25,7 @@ void PhysicsImpl::track(BodyNode& n, b2Body* body, GameObject& o, Rigidbody* rb,
   n.ownerCollider = own;
   n.lastPos = fromB2(body->GetPosition());
   n.lastRot = o.rotation();
+  exchanged(n);
   n.depth = depthOf(o);
   n.serial = ++serial;
   n.tracked = true;
@@ -72,6 +73,7 @@ b2Body* PhysicsImpl::ensureBody(Rigidbody& rb) {
     body->SetTransform(toB2(p), r * kDegToRad);
     rb.node_.lastPos = p;
     rb.node_.lastRot = r;
+    exchanged(rb.node_);
     if (rb.constraints_ & constraint::kFreezePosition) applyConstraints(rb);
     applyStoredVelocity(rb);
     body->SetAwake(true);
@@ -176,9 +178,13 @@ void PhysicsImpl::destroyBody(Rigidbody& rb, bool reattach) {
 void PhysicsImpl::syncNode(BodyNode& n) {
   b2Body* body = n.body;
   if (!body || !body->IsEnabled()) return;
+  if (n.object->poseKeptSince(n.exchangedAt)) return;
   Vec2 p = n.object->position().xy();
   float r = n.object->rotation();
-  if (p == n.lastPos && r == n.lastRot) return;
+  if (p == n.lastPos && r == n.lastRot) {
+    exchanged(n);
+    return;
+  }
   b2Vec2 bp = p == n.lastPos ? body->GetPosition() : toB2(p);
   // The shortest turn to the new angle: Box2D's angle is not wrapped, and
   // a jump of a whole turn would make joint limits unwind it.
@@ -187,6 +193,7 @@ void PhysicsImpl::syncNode(BodyNode& n) {
   body->SetTransform(bp, ba);
   n.lastPos = p;
   n.lastRot = r;
+  exchanged(n);
   if (Rigidbody* rb = n.rigidbody) {
     if (rb->constraints_ & constraint::kFreezePosition) applyConstraints(*rb);
     body->SetAwake(true);
@@ -204,6 +211,7 @@ void PhysicsImpl::writeBack(BodyNode& n) {
     o.setLocalRotation(r);
     n.lastPos = p;
     n.lastRot = r;
+    exchanged(n);
     return;
   }
   o.setPosition(p);
@@ -212,6 +220,7 @@ void PhysicsImpl::writeBack(BodyNode& n) {
   // see no change.
   n.lastPos = o.position().xy();
   n.lastRot = o.rotation();
+  exchanged(n);
 }
 
 }  // namespace detail

@@ -168,6 +168,13 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
   Contact scratch;
   int deliveryDepth = 0;
 
+  // How a collider meets others (for the bench's bare copy).
+  static int layerOf(const Collider& c) { return c.layer_; }
+  static bool isFieldShape(const Collider& c) { return c.isField_; }
+  std::uint32_t meetMask(const Collider& c) const {
+    return c.isField_ ? c.fieldMask_ : (layerValid(c.layer_) ? matrix[c.layer_] : 0u);
+  }
+
   // ---- Box2D callbacks: record only.
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override;
   void record(b2Contact* c, bool begin);
@@ -198,6 +205,12 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
   // A moved object carries its body with it.
   void syncNode(BodyNode& n);
   void writeBack(BodyNode& n);
+  // The object's pose and lastPos / lastRot agree now: until the object
+  // or an ancestor moves, syncNode has nothing to compare.
+  static void exchanged(BodyNode& n) {
+    bool comparable = n.lastPos == n.lastPos && n.lastRot == n.lastRot;  // no NaN
+    n.exchangedAt = comparable ? GameObject::transformStamp() : 0;
+  }
 
   // ---- Colliders.
   static Rigidbody* findBody(const GameObject& o);

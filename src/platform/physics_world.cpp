@@ -19,6 +19,14 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld& pw) : owner(pw), world(b2Vec2(0.0f, -9.81
   b2BodyDef def;
   anchor = world.CreateBody(&def);
   for (auto& row : matrix) row = kAllLayers;
+  // Room for a busy step's events and queries, so steps do not allocate.
+  pending.reserve(256);
+  delivering.reserve(256);
+  stays.reserve(64);
+  stayDelivery.reserve(64);
+  recipients.reserve(64);
+  queryHits.reserve(64);
+  scratch.points.reserve(b2_maxManifoldPoints);
 }
 
 PhysicsImpl::~PhysicsImpl() {

@@ -93,6 +93,9 @@ struct Renderer::Backend {
   SDL_Renderer* sdl;
   float pixelOffset = 0.0f;
   bool splitOpaque = false;
+  // Build the triangles but hand nothing to SDL (buildDrawList).
+  bool dryRun = false;
+  DrawListStats stats;
   std::vector<int> opaque;
   TextCache text;
   std::vector<SDL_Vertex> verts;
@@ -147,6 +150,17 @@ class Painter {
   // after every item, so draw order holds.
   void flush() {
     int nv = static_cast<int>(b_.verts.size());
+    if (nv > 0) {
+      b_.stats.vertices += nv;
+      b_.stats.triangles += static_cast<int>((b_.opaque.size() + b_.indices.size()) / 3);
+      b_.stats.batches += (b_.opaque.empty() ? 0 : 1) + (b_.indices.empty() ? 0 : 1);
+    }
+    if (b_.dryRun) {
+      b_.verts.clear();
+      b_.indices.clear();
+      b_.opaque.clear();
+      return;
+    }
     if (!b_.opaque.empty()) {
       SDL_SetRenderDrawBlendMode(b_.sdl, SDL_BLENDMODE_NONE);
       SDL_RenderGeometry(b_.sdl, nullptr, b_.verts.data(), nv, b_.opaque.data(),
@@ -557,7 +571,10 @@ void Painter::text(const TextLabel& t) {
     v[i].tex_coord = {uv[i][0], uv[i][1]};
   }
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(b_.sdl, e->texture, v, 4, idx, 6);
+  b_.stats.vertices += 4;
+  b_.stats.triangles += 2;
+  ++b_.stats.batches;
+  if (!b_.dryRun) SDL_RenderGeometry(b_.sdl, e->texture, v, 4, idx, 6);
 }
 
 void Painter::particles(const ParticleEmitter& e) {
@@ -702,7 +719,11 @@ float ParticleEmitter::nextUnit() {
   return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
-void ParticleEmitter::onCreate() { rng_ = 0x51ed27a3c0ffee11ull ^ componentId(); }
+void ParticleEmitter::onCreate() {
+  rng_ = 0x51ed27a3c0ffee11ull ^ componentId();
+  // Room for the most particles at once: emitting never grows the list.
+  particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, 4096)));
+}
 
 void ParticleEmitter::onShow() {
   clear();
@@ -930,19 +951,30 @@ void Renderer::draw(World& w) {
   present();
 }
 
+DrawListStats Renderer::buildDrawList(World& w) {
+  if (!sdl_) return {};
+  backend_->dryRun = true;
+  render(w);
+  backend_->dryRun = false;
+  return backend_->stats;
+}
+
 void Renderer::render(World& w) {
   lastWorld_ = &w;
   lastItems_ = 0;
   if (!sdl_) return;
   Backend& b = *backend_;
+  b.stats = {};
   Camera* cam = mainCamera(w);
-  SDL_Color bg = toSdl(cam ? cam->background : Color{0, 0, 0, 1});
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(sdl_);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  if (!b.dryRun) {
+    SDL_Color bg = toSdl(cam ? cam->background : Color{0, 0, 0, 1});
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  }
   if (!cam) {
-    SDL_RenderFlush(sdl_);
+    if (!b.dryRun) SDL_RenderFlush(sdl_);
     return;
   }
 
@@ -991,8 +1023,9 @@ void Renderer::render(World& w) {
   }
   painter.flush();
   lastItems_ = static_cast<int>(b.items.size());
+  b.stats.items = lastItems_;
   b.text.endFrame();
-  SDL_RenderFlush(sdl_);
+  if (!b.dryRun) SDL_RenderFlush(sdl_);
 }
 
 bool Renderer::readPixels(std::vector<std::uint8_t>& out, int& w, int& h) {
