@@ -36,6 +36,12 @@ constexpr int kMaxRunFrames = 3000;
 // its forces).
 constexpr int kRecopyEvery = 25;
 
+// The frames under measurement go through these, so a callgrind profile
+// of the bench tells them from the untimed frames around them (their
+// inclusive cost over their calls is the instructions per frame).
+[[gnu::noinline]] void measuredMatchFrame(World& w) { w.stepFrame(); }
+[[gnu::noinline]] void measuredFrameAfterTheEnd(World& w) { w.stepFrame(); }
+
 // A match as the command line starts it (`--fight ...`), seeded, on the
 // stand-in host. The one player holds the stick in a fixed pattern.
 class Match {
@@ -109,7 +115,7 @@ void matchAgainstBare(benchmark::State& state, QuickMode mode, int seeds) {
     std::uint64_t a0 = bench::allocationCount();
     bench::traceAllocations(match->frames() > kWarmUpFrames);
     auto t0 = Clock::now();
-    w.stepFrame();
+    measuredMatchFrame(w);
     auto t1 = Clock::now();
     bench::traceAllocations(false);
     std::uint64_t made = bench::allocationCount() - a0;
@@ -147,6 +153,7 @@ void matchAgainstBare(benchmark::State& state, QuickMode mode, int seeds) {
   state.counters["steady_allocs_per_step"] =
       steadyCounted ? static_cast<double>(steadyAllocs) / steadyCounted : 0.0;
   state.counters["steps_with_allocs"] = static_cast<double>(stepsWithAllocs);
+  state.counters["counted_steps"] = static_cast<double>(counted);
   state.counters["max_allocs_in_a_step"] = static_cast<double>(maxAllocs);
   state.counters["matches"] = matches;
   state.counters["bodies"] = match->world().physics().bodyCount();
@@ -169,7 +176,7 @@ void BM_DuelFrameAfterTheEnd(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) w.stepFrame();  // the end panels settle
   std::uint64_t a0 = bench::allocationCount();
   bench::traceAllocations(true);
-  for (auto _ : state) w.stepFrame();
+  for (auto _ : state) measuredFrameAfterTheEnd(w);
   bench::traceAllocations(false);
   state.counters["allocs_per_frame"] =
       static_cast<double>(bench::allocationCount() - a0) / static_cast<double>(state.iterations());

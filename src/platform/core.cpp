@@ -1,6 +1,7 @@
 #include "platform/core.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -119,6 +120,13 @@ bool GameObject::keptSince(std::uint64_t stamp) const {
   return true;
 }
 
+bool GameObject::scaleKeptSince(std::uint64_t stamp) const {
+  if (!stamp) return false;
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o->scaleChangedAt_ >= stamp) return false;
+  return true;
+}
+
 void GameObject::setLayer(int layer) {
   layer = std::clamp(layer, 0, 31);
   if (layer_ == layer) return;
@@ -157,6 +165,7 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
   from.erase(std::remove(from.begin(), from.end(), this), from.end());
   parent_ = p;
   transformChanged();
+  scaleChangedAt_ = changedAt_;
   (p ? p->children_ : world_->roots_).push_back(this);
   if (keepWorld) {
     setPosition(pos);
@@ -238,15 +247,26 @@ Vec3 GameObject::lossyScale() const {
   return s;
 }
 
+// The same numbers as Vec2::rotated(deg), without working out cos and
+// sin again for the angle of last time.
+Vec2 GameObject::Turn::apply(Vec2 v, float deg) {
+  if (!sameBits(deg, degrees)) {
+    degrees = deg;
+    c = std::cos(deg * kDegToRad);
+    s = std::sin(deg * kDegToRad);
+  }
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 Vec2 GameObject::toWorld(Vec2 local) const {
-  Vec2 v =
-      Vec2(local.x * localScale_.x, local.y * localScale_.y).rotated(localRot_) + localPos_.xy();
+  Vec2 v = turn_.apply(Vec2(local.x * localScale_.x, local.y * localScale_.y), localRot_) +
+           localPos_.xy();
   return parent_ ? parent_->toWorld(v) : v;
 }
 
 Vec2 GameObject::toLocal(Vec2 world) const {
   Vec2 v = parent_ ? parent_->toLocal(world) : world;
-  v = (v - localPos_.xy()).rotated(-localRot_);
+  v = unturn_.apply(v - localPos_.xy(), -localRot_);
   return {localScale_.x == 0.0f ? 0.0f : v.x / localScale_.x,
           localScale_.y == 0.0f ? 0.0f : v.y / localScale_.y};
 }

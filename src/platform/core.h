@@ -259,7 +259,10 @@ class GameObject {
   }
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(Vec3 s) {
-    if (!sameBits(localScale_, s)) transformChanged();
+    if (!sameBits(localScale_, s)) {
+      transformChanged();
+      scaleChangedAt_ = changedAt_;
+    }
     localScale_ = s;
   }
 
@@ -282,6 +285,10 @@ class GameObject {
   // reads the same as it did then).
   static std::uint64_t transformStamp() { return ++transformClock_; }
   bool poseKeptSince(std::uint64_t stamp) const { return stamp && keptSince(stamp); }
+  // Only this object's own local values are unchanged since the stamp.
+  bool localKeptSince(std::uint64_t stamp) const { return stamp && changedAt_ < stamp; }
+  // No scale (and no parent) up the chain has changed since the stamp.
+  bool scaleKeptSince(std::uint64_t stamp) const;
   // Moves by delta along the object's own axes (selfAxes) or world axes.
   void translate(Vec2 delta, bool selfAxes);
 
@@ -384,11 +391,19 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 
   inline static std::uint64_t transformClock_ = 0;
-  std::uint64_t changedAt_ = 0;  // last change of a local value or the parent
+  std::uint64_t changedAt_ = 0;       // last change of a local value or the parent
+  std::uint64_t scaleChangedAt_ = 0;  // last change of the local scale or the parent
   mutable std::uint64_t positionAt_ = 0, rotationAt_ = 0, scaleAt_ = 0;
   mutable Vec3 position_;
   mutable float rotation_ = 0.0f;
   mutable Vec3 scale_;
+  // cos and sin of the angles toWorld and toLocal turn by (the local
+  // rotation and its negative), kept while the angle is the same.
+  struct Turn {
+    float degrees = 0.0f, c = 1.0f, s = 0.0f;
+    Vec2 apply(Vec2 v, float deg);
+  };
+  mutable Turn turn_, unturn_;
 };
 
 // Game time. All durations in seconds.

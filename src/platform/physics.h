@@ -275,6 +275,7 @@ class Collider : public Component {
   Vec2 builtScale_;
   Vec2 builtCenter_;
   float builtAngle_ = 0.0f;
+  std::uint64_t builtAt_ = 0;  // transform stamp of the built values (0: none)
   int layer_ = 0;
   std::uint32_t fieldMask_ = 0;  // force-field mask; used when isField_
   bool isField_ = false;

@@ -17,6 +17,14 @@ Rigidbody* PhysicsImpl::findBody(const GameObject& o) {
   return nullptr;
 }
 
+bool PhysicsImpl::frameKept(const Collider& c, const GameObject& bodyObject) {
+  std::uint64_t at = c.builtAt_;
+  const GameObject* x = &c.object();
+  for (; x && x != &bodyObject; x = x->parent())
+    if (!x->localKeptSince(at)) return false;
+  return x && bodyObject.scaleKeptSince(at);
+}
+
 PhysicsImpl::Frame PhysicsImpl::frameOf(const Collider& c, const GameObject& bodyObject) {
   const GameObject& co = c.object();
   Vec3 s = co.lossyScale();
@@ -74,6 +82,7 @@ void PhysicsImpl::buildFixture(Collider& c, BodyNode& host) {
   c.builtScale_ = f.scale;
   c.builtCenter_ = f.center;
   c.builtAngle_ = f.angle;
+  stampBuilt(c);
   b2PolygonShape box;
   b2CircleShape circle;
   if (!shapeOf(c, f, box, circle)) return;
@@ -131,6 +140,7 @@ void PhysicsImpl::reshape(Collider& c) {
   c.builtScale_ = f.scale;
   c.builtCenter_ = f.center;
   c.builtAngle_ = f.angle;
+  stampBuilt(c);
   b2PolygonShape box;
   b2CircleShape circle;
   bool ok = shapeOf(c, f, box, circle);

@@ -223,6 +223,17 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
     float angle;  // degrees, collider axes relative to body axes
   };
   static Frame frameOf(const Collider& c, const GameObject& bodyObject);
+  // Nothing frameOf reads has changed since the shape was built: the local
+  // values below the body object and the scales above it. (The body
+  // object's own pose moves every step and does not count.)
+  static bool frameKept(const Collider& c, const GameObject& bodyObject);
+  // The built values hold from now (never while one is NaN: those are
+  // compared, and rebuilt, every step).
+  static void stampBuilt(Collider& c) {
+    bool comparable = c.builtScale_ == c.builtScale_ && c.builtCenter_ == c.builtCenter_ &&
+                      c.builtAngle_ == c.builtAngle_;
+    c.builtAt_ = comparable ? GameObject::transformStamp() : 0;
+  }
 
   // Fills the shape; false when it is too small to exist.
   static bool shapeOf(const Collider& c, const Frame& f, b2PolygonShape& box,

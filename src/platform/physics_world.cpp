@@ -78,9 +78,12 @@ void PhysicsImpl::syncIn() {
       attach(c);
       continue;
     }
+    if (frameKept(c, *host->object)) continue;
     Frame f = frameOf(c, *host->object);
-    if (f.scale == c.builtScale_ && f.center == c.builtCenter_ && f.angle == c.builtAngle_)
+    if (f.scale == c.builtScale_ && f.center == c.builtCenter_ && f.angle == c.builtAngle_) {
+      stampBuilt(c);
       continue;
+    }
     reshape(c);
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 
 namespace fm {
@@ -192,6 +193,59 @@ TEST(HookLists, AComponentShownLaterStartsBeforeItsFirstStep) {
   w.stepFrame();
   // The late one steps on; the enabled one starts first.
   EXPECT_EQ(log, (std::vector<std::string>{"start", "step", "step"}));
+}
+
+// ---------------------------------------------------------------- Shapes
+
+// A shape on a child of a moving body is built again when anything it
+// depends on changes, though the body itself moves every step.
+TEST(KeptShapes, AShapeFollowsChangesBelowItsBodyAndScalesAboveIt) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& rig, GameObject& shape)> change;
+    Vec2 probe;  // world offset from the shape's centre that must hit it after the change
+    bool hitBefore;
+  };
+  const Case cases[] = {
+      {"shape moved within its body",
+       [](GameObject&, GameObject& s) {
+         s.setLocalPosition({-3, 1, 0});
+       },
+       {0, 0},
+       true},
+      {"shape turned",
+       [](GameObject&, GameObject& s) { s.setLocalRotation(90); },
+       {0, 1.2f},
+       false},
+      {"rig above the body scaled",
+       [](GameObject& r, GameObject&) {
+         r.setLocalScale({2, 2, 1});
+       },
+       {2.5f, 0},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    GameObject& rig = w.create("Rig");
+    GameObject& body = w.create("Body", &rig);
+    auto& rb = body.add<Rigidbody>();
+    rb.setGravityScale(0);
+    rb.setVelocity({1, 0});
+    GameObject& shape = w.create("Shape", &body);
+    shape.setLocalPosition({2, 0, 0});
+    auto& box = shape.add<BoxCollider>();
+    box.setSize({3, 0.5f});
+    for (int i = 0; i < 5; ++i) w.stepFrame();
+    Vec2 before = shape.position().xy();
+    ASSERT_EQ(w.physics().overlapPoint(before), &box);
+    EXPECT_EQ(w.physics().overlapPoint(before + c.probe) == &box, c.hitBefore);
+    c.change(rig, shape);
+    w.stepFrame();
+    EXPECT_EQ(w.physics().overlapPoint(shape.position().xy() + c.probe), &box);
+    w.stepFrame();  // and it stays built while the body moves on
+    EXPECT_EQ(w.physics().overlapPoint(shape.position().xy() + c.probe), &box);
+  }
 }
 
 // --------------------------------------------------------------- Camera
