@@ -171,7 +171,7 @@ std::string balanceUsage() {
 std::string extractBalance(std::vector<std::string>& args, std::optional<BalanceOptions>& out) {
   out.reset();
   bool balance = false;
-  for (const std::string& a : args) balance = balance || a == "--balance";
+  for (const std::string& a : args) balance = balance || splitFlag(a).flag == "--balance";
   if (!balance) return {};
   BalanceOptions options;
   std::vector<std::string> seen;

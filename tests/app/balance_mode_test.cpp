@@ -85,7 +85,7 @@ TEST(BalanceFlags, RefusesBadValuesWithALineThatNamesTheFlag) {
     std::optional<BalanceOptions> o;
     const std::string want =
         k.error[0] == '"' ? std::string(weaponsError) + k.error : std::string(k.error);
-    EXPECT_EQ(extractBalance(args, o), want) << args[1];
+    EXPECT_EQ(extractBalance(args, o), want) << k.args.back();
     EXPECT_FALSE(o);
   }
 }
