@@ -401,7 +401,7 @@ std::string balanceReport(const BalanceOptions& o, const BalanceTable& t, const 
 namespace {
 
 constexpr int kCell = 32;
-constexpr int kLeft = 190;   // row labels
+constexpr int kLeft = 236;   // row labels
 constexpr int kTop = 96;     // title and column numbers
 constexpr int kBottom = 76;  // the colour scale
 constexpr int kRight = 24;

@@ -195,12 +195,12 @@ TEST(BalanceHeatMap, EachCellIsColouredByTheRowWeaponsShare) {
   int w = 0, h = 0;
   ASSERT_TRUE(readPng(path, rgba, w, h));
   std::filesystem::remove(path);
-  // Near the top-left corner of each cell (the grid starts at 190, 96 in
+  // Near the top-left corner of each cell (the grid starts at 236, 96 in
   // cells of 32), away from the number written in its middle.
   auto cell = [&](int row, int column) {
     const std::size_t at =
         (static_cast<std::size_t>(96 + row * 32 + 4) * static_cast<std::size_t>(w) +
-         static_cast<std::size_t>(190 + column * 32 + 4)) *
+         static_cast<std::size_t>(236 + column * 32 + 4)) *
         4;
     return std::array<int, 3>{rgba[at], rgba[at + 1], rgba[at + 2]};
   };
