@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/balance_mode.h"
 #include "app/demo_mode.h"
 
 namespace fm {
@@ -11,6 +12,12 @@ int appMain(const std::vector<std::string>& args) {
   // The demo takes its own flags (--arena, --level ...) before the quick
   // start could refuse them without --fight.
   std::vector<std::string> rest = args;
+  std::optional<BalanceOptions> balance;
+  if (std::string e = extractBalance(rest, balance); !e.empty()) {
+    std::cerr << "fraymark: " << e << '\n';
+    return 2;
+  }
+  if (balance) return runBalance(*balance, std::cout, std::cerr);
   std::optional<DemoOptions> demo;
   if (std::string e = extractDemo(rest, demo); !e.empty()) {
     std::cerr << "fraymark: " << e << '\n';

@@ -1,5 +1,6 @@
 #include "app/flags.h"
 
+#include "app/balance_mode.h"
 #include "app/demo_mode.h"
 #include "app/flag_values.h"
 
@@ -33,7 +34,7 @@ std::string usageText() {
          "      window or with --headless --script FILE.\n" +
          quickStartUsage() +
          "      Also with --headless --script FILE: the script starts in the match.\n" +
-         demoUsage() +
+         demoUsage() + balanceUsage() +
          "  fraymark --help | --version\n"
          "\n"
          "Environment:\n"

@@ -111,7 +111,7 @@ void buildBaguette(World& w, const WeaponMount& m) {
   GameObject& band = child(w, stick, "Bague");
   band.setLocalPosition({0.0f, kLength * 0.75f, 0.0f});
   paint(band, Shape::Rect, {0.14f, 0.12f}, {0.95f, 0.8f, 0.3f, 1.0f}, kWeaponOrder + 1);
-  weapon_effects::buildHit(w, m, o, 0.05f, 8.0f);
+  weapon_effects::buildHit(w, m, o, kHeldDamage, 8.0f);
 
   // The tip: a star whose trail announces the next spell.
   GameObject& tip = weaponRoot(w, m, sideName("Baguette", red, true));

@@ -10,7 +10,7 @@ namespace fm {
 
 namespace boot_rig {
 constexpr int kKnockBackSteps = 2;  // the field's push, 1045 per body part, is brief
-constexpr melee_parts::HitPowers kHit{0.06f, 3.0f, 10.0f, 10.0f, 12.0f};
+constexpr melee_parts::HitPowers kHit{0.2f, 3.0f, 10.0f, 10.0f, 12.0f};
 }  // namespace boot_rig
 
 // A boot on each foot (on the side's special layer, so it meets the

@@ -13,8 +13,8 @@ constexpr float kHandleWidth = 0.12f;
 constexpr float kGripBelow = 0.35f;  // the handle goes on below the hand
 constexpr float kMass = 1.1f;
 constexpr float kTilt = 20.0f;
-constexpr float kManiment = 3500.0f;
-constexpr float kDamage = 0.11f;
+constexpr float kManiment = 2800.0f;
+constexpr float kDamage = 0.045f;
 // The circle drags the opponent's parts toward the scythe while it closes.
 constexpr float kCirclePull = -15.0f;
 }  // namespace faux_rig

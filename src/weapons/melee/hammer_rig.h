@@ -15,7 +15,7 @@ constexpr float kMass = 1.6f;
 constexpr float kTilt = 60.0f;  // the head up and toward the opponent at the start
 constexpr float kManiment = 5000.0f;
 constexpr float kSpeed2 = 15000.0f;  // the dash's side push
-constexpr float kDamage = 0.12f;
+constexpr float kDamage = 0.1f;
 }  // namespace hammer_rig
 
 // The hammer on the fighter's hand holder: a handle along its own +x

@@ -12,7 +12,7 @@ constexpr float kGripLength = 0.5f;  // below the hand
 constexpr float kMass = 0.8f;
 constexpr float kTilt = 30.0f;
 constexpr float kManiment = 1200.0f;  // ten times that while the blade burns
-constexpr float kDamage = 0.1f;
+constexpr float kDamage = 0.07f;
 }  // namespace katana_rig
 
 // The katana on the fighter's hand holder: a slightly curved blade along

@@ -12,7 +12,7 @@ constexpr float kBladeLength = 1.0f;
 constexpr float kGripLength = 0.35f;
 constexpr float kMass = 0.4f;
 constexpr float kTilt = 40.0f;
-constexpr float kDamage = 0.09f;
+constexpr float kDamage = 0.11f;
 // The thrown knife: heavy enough that the throw's impulse of 50 sends it
 // at about 17 units a second, a short dash's worth in its 8 steps.
 constexpr float kThrownMass = 3.0f;

@@ -18,7 +18,7 @@ constexpr float kMass = 0.6f;
 constexpr float kTilt = 15.0f;  // above level at the start
 constexpr float kSpeed = 1400.0f;
 constexpr float kAnchorSpeed = 0.3f;
-constexpr melee_parts::HitPowers kHit{0.09f, 3.0f, 10.0f, 12.0f, 15.0f};
+constexpr melee_parts::HitPowers kHit{0.075f, 3.0f, 10.0f, 12.0f, 15.0f};
 }  // namespace lance_rig
 
 // The spear on the fighter's hand holder: the shaft's body hinged to the

@@ -14,7 +14,7 @@ constexpr float kMass = 0.8f;
 constexpr float kSpeed = 1600.0f;
 constexpr int kFlashSteps = 25;
 constexpr int kKnockBackSteps = 2;  // the field's push, 1030 per body part, is brief
-constexpr melee_parts::HitPowers kHit{0.08f, 3.0f, 10.0f, 12.0f, 14.0f};
+constexpr melee_parts::HitPowers kHit{0.12f, 3.0f, 10.0f, 12.0f, 14.0f};
 }  // namespace yoyo_rig
 
 // The yo-yo hanging from the weapon hand on a rope joint, drawn with its

@@ -10,7 +10,7 @@ namespace fm {
 
 namespace bomb_rig {
 constexpr int kPoolSize = 3;
-constexpr int kFuseSteps = 150;  // a bomb's lifetime in flight
+constexpr int kFuseSteps = 75;  // a bomb's lifetime in flight
 constexpr float kBombRadius = 0.28f;
 constexpr float kBombMass = 0.3f;
 constexpr float kHeldRadius = 0.3f;
@@ -19,9 +19,9 @@ constexpr float kMass = 0.4f;
 constexpr float kManiment = 1000.0f;
 constexpr float kSpeed = 4.0f;
 constexpr float kMoveSpeed = 10.0f;
-constexpr float kBlastDamage = 0.15f;
-constexpr float kBlastKnockBack = 14.0f;
-constexpr int kBlastSteps = 20;
+constexpr float kBlastDamage = 1.0f;
+constexpr float kBlastKnockBack = 20.0f;
+constexpr int kBlastSteps = 30;
 constexpr float kTimeBombRadius = 0.38f;
 }  // namespace bomb_rig
 

@@ -58,7 +58,7 @@ void buildPinceau(World& w, const WeaponMount& m) {
   GameObject& ferrule = child(w, o, "Virole");
   ferrule.setLocalPosition({0.0f, -0.22f, 0.0f});
   paint(ferrule, Shape::Rect, {0.16f, 0.16f}, {0.75f, 0.75f, 0.8f, 1.0f}, kWeaponOrder + 1);
-  weapon_effects::buildHit(w, m, o, 0.05f, 8.0f);
+  weapon_effects::buildHit(w, m, o, kHeldDamage, 8.0f);
   // The leash: a rope from the bristles to what the ink caught.
   auto& leash = o.add<DistanceJoint>();
   leash.setMaxDistanceOnly(true);

@@ -18,7 +18,8 @@ constexpr int kBlobLife = 100;
 constexpr int kBars = 3;
 constexpr int kBarLife = 150;
 constexpr float kBarMass = 3.0f;
-constexpr float kBarDamage = 0.08f;
+constexpr float kBarDamage = 0.1f;
+constexpr float kHeldDamage = 0.07f;  // the brush itself, swung
 }  // namespace pinceau_rig
 
 void buildPinceau(World& w, const WeaponMount& m);
