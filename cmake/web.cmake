@@ -27,8 +27,14 @@ set(FRAYMARK_SANITIZE OFF CACHE BOOL "Build with AddressSanitizer and UBSan" FOR
 # The runner reports script errors by throwing; emscripten turns catching
 # off unless asked.
 add_compile_options(-fexceptions)
+# The floating-point text conversions this C++ library lacks.
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_float.h")
 add_link_options(-fexceptions)
 
+# Ours, not the SDL port emscripten's own sysroot describes.
+foreach(_fm_pkg SDL2 SDL2_ttf box2d freetype)
+  set(${_fm_pkg}_DIR "${FRAYMARK_WEB_PREFIX}/lib/cmake/${_fm_pkg}" CACHE PATH "" FORCE)
+endforeach()
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(Freetype REQUIRED)
@@ -39,4 +45,4 @@ find_package(Threads REQUIRED)
 
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_ttf::SDL2_ttf-static SDL2::SDL2-static
-                                                Freetype::Freetype)
+                                                Freetype::Freetype ZLIB::ZLIB)

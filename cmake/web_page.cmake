@@ -40,12 +40,15 @@ target_link_options(fraymark_web PRIVATE
   "--preload-file=${_fm_font}@/assets/font.ttf"
   -lidbfs.js
   -sENVIRONMENT=web
+  # Debian's emscripten breaks when it minifies the page; it is small.
+  -sMINIFY_HTML=0
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   "-sEXPORTED_FUNCTIONS=[${_fm_exports}]"
-  "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]")
+  "-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]"
+  "--js-library=${_fm_page_dir}/library.js")
 set_property(TARGET fraymark_web APPEND PROPERTY LINK_DEPENDS
-  ${_fm_page_dir}/shell.html ${_fm_page_dir}/page.js ${_fm_font})
+  ${_fm_page_dir}/shell.html ${_fm_page_dir}/page.js ${_fm_page_dir}/library.js ${_fm_font})
 # The host script is served beside the page.
 add_custom_command(TARGET fraymark_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_fm_page_dir}/host.js ${FRAYMARK_SITE_DIR}/host.js
@@ -58,3 +61,8 @@ target_link_options(fraymark PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sEXIT_RUNTIME=1)
 set_property(TARGET fraymark APPEND PROPERTY LINK_DEPENDS ${_fm_page_dir}/node.js)
+
+# The page calls written inline (EM_ASM) are JavaScript: '$0' and '' are
+# theirs, not C++ tokens.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/web/browser.cpp PROPERTIES
+  COMPILE_OPTIONS "-Wno-dollar-in-identifier-extension;-Wno-invalid-pp-token")

@@ -25,7 +25,7 @@ packages=(emscripten chromium dpkg-dev fonts-wqy-microhei python3 python3-fontto
 libraries=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf box2d)
 declare -A options=(
     [libpng1.6]="-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_TOOLS=OFF"
-  [freetype]="-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON"
+  [freetype]="-DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY=$prefix/lib/libz.a -DZLIB_INCLUDE_DIR=$prefix/include -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON"
   [libsdl2]="-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF"
   [libsdl2-ttf]="-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF"
   [box2d]="-DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF"
@@ -120,7 +120,9 @@ for lib in "${libraries[@]}"; do
     exit 1
   }
   stamp=$(stamp_of "$lib")
-  [[ -f "$stamp" && "$(cat "$stamp")" == "$version" ]] && continue
+  # A new source version or new options rebuild the library.
+  built="$version ${options[$lib]:-}"
+  [[ -f "$stamp" && "$(cat "$stamp")" == "$built" ]] && continue
 
   echo "== $lib $version (emscripten build, cached in $cache)"
   start=$SECONDS
@@ -146,7 +148,7 @@ for lib in "${libraries[@]}"; do
       >"$work/build.log" 2>&1 || fail_log "$lib" building "$work/build.log"
   fi
   rm -rf "$work/tree" "$work/build"
-  printf '%s' "$version" >"$stamp"
+  printf '%s' "$built" >"$stamp"
   echo "   built in $((SECONDS - start)) s"
 done
 echo "Web toolchain ready (libraries in $prefix)."

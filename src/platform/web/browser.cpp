@@ -12,9 +12,12 @@
 
 #include "platform/app_services.h"
 #include "platform/core.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/runner.h"
 #include "platform/window.h"
+
+extern "C" void fm_page_keep();  // page/library.js
 
 namespace fm {
 
@@ -118,6 +121,7 @@ void onFrame(void*) {
 namespace browser {
 
 void prepare() {
+  fm_page_keep();
   setenv("SDL_VIDEODRIVER", "emscripten", 1);
   if (!std::getenv("FRAYMARK_FONT")) setenv("FRAYMARK_FONT", kPackedFont, 1);
   // Keys stay with the page (the address bar, devtools) unless the canvas
