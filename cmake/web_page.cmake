@@ -59,7 +59,10 @@ target_link_options(fraymark PRIVATE
   -sNODERAWFS=1
   -sENVIRONMENT=node
   -sALLOW_MEMORY_GROWTH=1
-  -sEXIT_RUNTIME=1)
+  -sEXIT_RUNTIME=1
+  # node has fetch() now, which the loader of this emscripten would use
+  # on a file path.
+  -sWASM_ASYNC_COMPILATION=0)
 set_property(TARGET fraymark APPEND PROPERTY LINK_DEPENDS ${_fm_page_dir}/node.js)
 
 # The page calls written inline (EM_ASM) are JavaScript: '$0' and '' are

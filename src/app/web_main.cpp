@@ -10,6 +10,7 @@
 
 #include "app/flags.h"
 #include "app/quick_start.h"
+#include "host/stand_in_host.h"
 #include "platform/app_services.h"
 #include "platform/audio.h"
 #include "platform/runner.h"
@@ -51,10 +52,16 @@ AppOptions pageOptions() {
   return options;
 }
 
+// As the desktop's headless runs: the stand-in host answers the bridge.
 ScriptResult runPageScript(std::string_view script, std::uint64_t seed) {
   RunnerOptions ro;
   ro.seed = seed;
   ro.registerScenes = registerGameScenes;
+  ro.configure = [](World& w) {
+    auto host = std::make_unique<StandInHost>(StandInHost::Mode::Scripted);
+    host->setWorld(&w);
+    w.services().host = std::move(host);
+  };
   return runScript(script, std::move(ro));
 }
 
@@ -64,6 +71,13 @@ ScriptResult runPageScript(std::string_view script, std::uint64_t seed) {
 int main() {
   using namespace fm;
   browser::prepare();
+  browser::exposeScriptRunner(runPageScript);
+  // "?runner": a page that only plays runner scripts, in worlds of their
+  // own (the game's components expect one game per page).
+  if (browser::pageArguments() == std::vector<std::string>{"--runner"}) {
+    browser::announceStarted();
+    return 0;
+  }
   const AppOptions options = pageOptions();
 
   // Lives as long as the page: the browser calls the frame after main().
@@ -89,7 +103,6 @@ int main() {
   s.host = std::make_unique<PageHost>();
   s.renderer = game->window.renderer();
   s.input.setScreenSize(game->window.size());
-  browser::exposeScriptRunner(runPageScript);
 
   s.log.write("seed " + std::to_string(seed));
   registerGameScenes(world);

@@ -143,12 +143,16 @@ void runMainLoop(World& world, Window& window, std::function<void(float dt)> fra
   p.window = &window;
   p.frame = std::move(frame);
   p.last = 0.0;
-  EM_ASM({
-    if (Module.fraymarkPage) Module.fraymarkPage.started();
-  });
+  announceStarted();
   // Frame rate 0: the browser's animation frames. The call returns at
   // once; objects the loop uses must outlive main().
   emscripten_set_main_loop_arg(onFrame, nullptr, 0, 0);
+}
+
+void announceStarted() {
+  EM_ASM({
+    if (Module.fraymarkPage) Module.fraymarkPage.started();
+  });
 }
 
 std::vector<std::string> pageArguments() {

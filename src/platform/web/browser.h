@@ -43,6 +43,10 @@ void runMainLoop(World& world, Window& window, std::function<void(float dt)> fra
 // --seed 7 --fight --mode 2p), for the same command line as the desktop.
 std::vector<std::string> pageArguments();
 
+// Tells the page the game is running (runMainLoop does it too): a page
+// that only runs scripts says so once they can run.
+void announceStarted();
+
 // How the page's determinism check runs a runner script (the game's
 // scenes are the app's to register).
 void exposeScriptRunner(std::function<ScriptResult(std::string_view script, std::uint64_t seed)> run);

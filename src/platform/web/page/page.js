@@ -88,8 +88,12 @@
   // time between frames, in milliseconds, for the last frames.
   var kept = 3600;
   var frames = { work: [], interval: [], scene: [], count: 0, firstFrameAt: 0 };
+  var started = false;
   Module['fraymarkPage'] = {
-    started: function () { if (status) status.textContent = ''; },
+    started: function () {
+      started = true;
+      if (status) status.textContent = '';
+    },
     frameDone: function (workMs, intervalMs, scene) {
       if (frames.count === 0) {
         frames.firstFrameAt = performance.now();
@@ -112,6 +116,7 @@
   // ask: nothing here changes the game.
   window.fraymark = {
     ready: function () { return frames.count > 0; },
+    started: function () { return started; },
     frames: function () {
       return { count: frames.count, firstFrameAt: frames.firstFrameAt, work: frames.work.slice(),
                interval: frames.interval.slice(), scene: frames.scene.slice() };
