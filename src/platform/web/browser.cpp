@@ -23,6 +23,9 @@ namespace fm {
 
 namespace {
 
+// (The page calls inside EM_ASM are JavaScript, which clang-format
+// would break.)
+
 // The storage folder the page script mounts and loads (page/storage.js).
 constexpr const char* kStorageDir = "/data";
 // The font the page packs: the game's own characters only.
@@ -51,7 +54,7 @@ bool isHostText(std::string_view s, std::size_t max) {
   if (s.size() > max) return false;
   for (std::size_t i = 0; i < s.size();) {
     const auto c = static_cast<unsigned char>(s[i]);
-    const int extra = c < 0x80            ? 0
+    const int extra = c < 0x80             ? 0
                       : (c & 0xE0) == 0xC0 ? 1
                       : (c & 0xF0) == 0xE0 ? 2
                       : (c & 0xF8) == 0xF0 ? 3
@@ -73,10 +76,12 @@ std::string textFromPage(int address) {
 }
 
 std::string navigatorLanguage() {
+  // clang-format off
   return textFromPage(EM_ASM_INT({
     var l = (typeof navigator !== 'undefined' && navigator.language) || '';
     return allocateUTF8(String(l).slice(0, 64));
   }));
+  // clang-format on
 }
 
 // The window follows the canvas: its CSS size in the page (the page's
@@ -94,7 +99,8 @@ void followCanvas(Window& window) {
   int haveW = 0, haveH = 0;
   SDL_GetWindowSize(w, &haveW, &haveH);
   const bool sizeChanged = wantW != haveW || wantH != haveH;
-  const bool ratioChanged = std::lround(wantW * ratio) != pixW || std::lround(wantH * ratio) != pixH;
+  const bool ratioChanged =
+      std::lround(wantW * ratio) != pixW || std::lround(wantH * ratio) != pixH;
   if (wantW < 1 || wantH < 1 || (!sizeChanged && !ratioChanged)) return;
   // SDL sets the canvas's pixel size from the ratio it reads now.
   SDL_SetWindowSize(w, wantW, wantH);
@@ -109,11 +115,13 @@ void onFrame(void*) {
   if (p.window) followCanvas(*p.window);
   p.frame(dt);
   const double work = emscripten_get_now() - now;
+  // clang-format off
   EM_ASM(
       {
         if (Module.fraymarkPage) Module.fraymarkPage.frameDone($0, $1, $2);
       },
       work, static_cast<double>(dt) * 1000.0, p.world ? p.world->sceneIndex() : -1);
+  // clang-format on
 }
 
 }  // namespace
@@ -132,9 +140,11 @@ void prepare() {
 std::string prefsPath() { return std::string(kStorageDir) + "/prefs.txt"; }
 
 void persistStorage() {
+  // clang-format off
   EM_ASM({
     if (Module.fraymarkStorage) Module.fraymarkStorage.persist();
   });
+  // clang-format on
 }
 
 void runMainLoop(World& world, Window& window, std::function<void(float dt)> frame) {
@@ -150,12 +160,15 @@ void runMainLoop(World& world, Window& window, std::function<void(float dt)> fra
 }
 
 void announceStarted() {
+  // clang-format off
   EM_ASM({
     if (Module.fraymarkPage) Module.fraymarkPage.started();
   });
+  // clang-format on
 }
 
 std::vector<std::string> pageArguments() {
+  // clang-format off
   const std::string text = textFromPage(EM_ASM_INT({
     var out = [];
     try {
@@ -168,6 +181,7 @@ std::vector<std::string> pageArguments() {
     }
     return allocateUTF8(out.join('\n'));
   }));
+  // clang-format on
   std::vector<std::string> args;
   std::string_view all = text;
   while (!all.empty()) {
@@ -191,18 +205,22 @@ bool BrowserApp::openUrl(const std::string& url) {
     return false;
   }
   const std::string target = webAddressFor(url);
+  // clang-format off
   return EM_ASM_INT(
              {
                var h = Module.fraymarkHost;
                return h && h.openUrl(UTF8ToString($0)) ? 1 : 0;
              },
              target.c_str()) != 0;
+  // clang-format on
 }
 
 void BrowserApp::quit() {
+  // clang-format off
   EM_ASM({
     if (Module.fraymarkHost) Module.fraymarkHost.quit();
   });
+  // clang-format on
 }
 
 std::string BrowserApp::language() const { return languageFromLocale(navigatorLanguage()); }
@@ -213,10 +231,12 @@ std::string BrowserApp::region() const {
 }
 
 bool BrowserApp::hasKeys() const {
+  // clang-format off
   return EM_ASM_INT({
            return typeof matchMedia === 'function' && matchMedia('(pointer: fine)').matches ? 1
                                                                                            : 0;
          }) != 0;
+  // clang-format on
 }
 
 bool PageHost::call(const std::string& method, const std::vector<std::string>& args) {
@@ -224,6 +244,7 @@ bool PageHost::call(const std::string& method, const std::vector<std::string>& a
   std::vector<const char*> raw;
   raw.reserve(args.size());
   for (const auto& a : args) raw.push_back(a.c_str());
+  // clang-format off
   return EM_ASM_INT(
              {
                var h = Module.fraymarkHost;
@@ -233,6 +254,7 @@ bool PageHost::call(const std::string& method, const std::vector<std::string>& a
                return h.call(UTF8ToString($0), args) ? 1 : 0;
              },
              method.c_str(), raw.data(), static_cast<int>(raw.size())) != 0;
+  // clang-format on
 }
 
 }  // namespace fm

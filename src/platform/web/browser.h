@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runner.h"
@@ -49,7 +49,8 @@ void announceStarted();
 
 // How the page's determinism check runs a runner script (the game's
 // scenes are the app's to register).
-void exposeScriptRunner(std::function<ScriptResult(std::string_view script, std::uint64_t seed)> run);
+void exposeScriptRunner(
+    std::function<ScriptResult(std::string_view script, std::uint64_t seed)> run);
 
 }  // namespace browser
 

@@ -15,11 +15,13 @@
 #include <cstring>
 #include <system_error>
 
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+namespace fm::charconv_float {
 
-namespace std {
+using std::errc;
+using std::from_chars_result;
+using std::to_chars_result;
 
-inline to_chars_result to_chars(char* first, char* last, float value) {
+inline to_chars_result toChars(char* first, char* last, float value) {
   char best[64];
   int bestLen = 0;
   if (std::isnan(value)) {
@@ -43,22 +45,21 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
     const int exponent = e ? std::atoi(e + 1) : 0;
     const int decimals = digits - 1 - exponent > 0 ? digits - 1 - exponent : 0;
     char fixed[64];
-    int fixedLen =
-        std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(value));
+    int fixedLen = std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(value));
     if (fixedLen > 0 && fixedLen < static_cast<int>(sizeof fixed) && fixedLen <= sciLen) {
-      std::memcpy(best, fixed, static_cast<size_t>(fixedLen) + 1);
+      std::memcpy(best, fixed, static_cast<std::size_t>(fixedLen) + 1);
       bestLen = fixedLen;
     } else {
-      std::memcpy(best, sci, static_cast<size_t>(sciLen) + 1);
+      std::memcpy(best, sci, static_cast<std::size_t>(sciLen) + 1);
       bestLen = sciLen;
     }
   }
   if (bestLen < 0 || last - first < bestLen) return {last, errc::value_too_large};
-  std::memcpy(first, best, static_cast<size_t>(bestLen));
+  std::memcpy(first, best, static_cast<std::size_t>(bestLen));
   return {first + bestLen, errc()};
 }
 
-inline from_chars_result from_chars(const char* first, const char* last, float& value) {
+inline from_chars_result fromChars(const char* first, const char* last, float& value) {
   const char* p = first;
   if (p < last && *p == '-') ++p;
   const bool number = p < last && ((*p >= '0' && *p <= '9') || *p == '.' || *p == 'i' ||
@@ -70,9 +71,9 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
     return {p + 1, errc()};
   }
   char buf[256];
-  const size_t n = static_cast<size_t>(last - first) < sizeof buf - 1
-                       ? static_cast<size_t>(last - first)
-                       : sizeof buf - 1;
+  const std::size_t n = static_cast<std::size_t>(last - first) < sizeof buf - 1
+                            ? static_cast<std::size_t>(last - first)
+                            : sizeof buf - 1;
   std::memcpy(buf, first, n);
   buf[n] = '\0';
   char* end = nullptr;
@@ -80,11 +81,22 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
   const float v = std::strtof(buf, &end);
   if (end == buf) return {first, errc::invalid_argument};
   const char* stop = first + (end - buf);
-  if (errno == ERANGE) return {stop, errc::result_out_of_range};
+  // Out of range: too large, or so small that it reads as zero (a
+  // subnormal result is a value, as the standard library has it).
+  if (errno == ERANGE && (std::isinf(v) || v == 0.0f)) return {stop, errc::result_out_of_range};
   value = v;
   return {stop, errc()};
 }
 
-}  // namespace std
+}  // namespace fm::charconv_float
 
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
+namespace std {
+inline to_chars_result to_chars(char* first, char* last, float value) {
+  return fm::charconv_float::toChars(first, last, value);
+}
+inline from_chars_result from_chars(const char* first, const char* last, float& value) {
+  return fm::charconv_float::fromChars(first, last, value);
+}
+}  // namespace std
 #endif
