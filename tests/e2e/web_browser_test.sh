@@ -14,5 +14,4 @@ command -v node >/dev/null || {
   echo "SKIP: no node to drive the browser"
   exit 77
 }
-export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 "$SRC/tools/web_test.sh" "$SRC/build-web" "$BIN"

@@ -32,8 +32,9 @@ void expectSameRead(const std::string& text) {
   auto rb = fm::charconv_float::fromChars(text.data(), end, b);
   EXPECT_EQ(ra.ec, rb.ec) << text;
   EXPECT_EQ(ra.ptr - text.data(), rb.ptr - text.data()) << text;
-  if (ra.ec == std::errc())
+  if (ra.ec == std::errc()) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)) << text;
+  }
 }
 
 TEST(CharconvFloat, WritesTheShortestFormTheStandardLibraryWrites) {
@@ -46,7 +47,9 @@ TEST(CharconvFloat, WritesTheShortestFormTheStandardLibraryWrites) {
   for (int i = 0; i < 200000; ++i) {
     bits = bits * 1664525u + 1013904223u;
     const float v = std::bit_cast<float>(bits);
-    if (std::isfinite(v)) ASSERT_EQ(ourText(v), stdText(v)) << v;
+    if (std::isfinite(v)) {
+      ASSERT_EQ(ourText(v), stdText(v)) << v;
+    }
   }
 }
 
