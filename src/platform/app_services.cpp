@@ -174,6 +174,12 @@ bool isOpenableUrl(std::string_view url) {
   return true;
 }
 
+std::string webAddressFor(const std::string& url) {
+  if (startsWithNoCase(url, "market://details?"))
+    return "https://play.google.com/store/apps/details?" + url.substr(17);
+  return url;
+}
+
 std::string canonicalLanguageName(std::string_view name) {
   std::string want = lower(name);
   for (const auto& l : kLanguages)
@@ -248,10 +254,8 @@ bool DesktopApp::openUrl(const std::string& url) {
     if (warn) warn("refused to open an address that is not a plain web or store address");
     return false;
   }
-  std::string target = url;
   // A desktop has no store app: show the store's web page instead.
-  if (startsWithNoCase(url, "market://details?"))
-    target = "https://play.google.com/store/apps/details?" + url.substr(17);
+  std::string target = webAddressFor(url);
 
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions) != 0) return false;

@@ -16,6 +16,9 @@ namespace fm {
 // or market address of printable ASCII without spaces or characters that
 // addresses never hold raw, at most 4096 bytes.
 bool isOpenableUrl(std::string_view url);
+// The address a browser opens for an openable one: a store address
+// ("market://details?…") becomes the store's web page; others are kept.
+std::string webAddressFor(const std::string& url);
 
 // The language name for a locale string such as "fr_FR.UTF-8", "zh_TW",
 // "en" or "C" ("English", "French", "ChineseTraditional", ...); "Unknown"

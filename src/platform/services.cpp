@@ -474,6 +474,7 @@ void Prefs::save() {
     return fail(std::strerror(err));
   }
   syncDirectory(dir);
+  if (saved) saved();
 }
 
 int Prefs::getInt(const std::string& key, int def) const {

@@ -83,6 +83,9 @@ class Prefs {
   const std::string& path() const { return path_; }
   // Lines about unreadable or damaged files are written here.
   std::function<void(const std::string&)> warn;
+  // Optional: called after each write has reached the file (the web
+  // build copies the file into the browser's storage then).
+  std::function<void()> saved;
   // Reads the file again (after start-up, once `warn` is set).
   void reload();
 
