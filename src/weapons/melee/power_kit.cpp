@@ -58,19 +58,6 @@ void setShown(const ObjectRef& o, bool on) {
   if (GameObject* g = o.get()) g->setActive(on);
 }
 
-void describeFrameRun(Fields& f, CooldownWeapon& weapon) {
-  f.add("direction", weapon.direction);
-  f.add("Power", weapon.Power);
-  f.add("timeFirsAtt", weapon.timeFirsAtt);
-  f.add("Cooldown", weapon.Cooldown);
-  f.add("rb", weapon.rb);
-  f.add("PlayerOneOrTwo", weapon.PlayerOneOrTwo);
-  f.add("PowerhitReady", weapon.PowerhitReady);
-  f.add("directionChosen", weapon.directionChosen);
-  f.add("maniment", weapon.maniment);
-  f.add("DirPlayer", weapon.DirPlayer);
-}
-
 std::uint32_t opponentBodyMask(bool red) {
   return red ? (1u << kBlueBody) | (1u << kBlueSpecialLayer)
              : (1u << kRedBody) | (1u << kRedSpecialLayer);

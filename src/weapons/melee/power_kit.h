@@ -45,10 +45,6 @@ HingeJoint* holdBy(GameObject& o, GameObject* hand, Vec2 anchor = {});
 // Shows or hides a referenced object, when it is there.
 void setShown(const ObjectRef& o, bool on);
 
-// Registers the frame's fields from `direction` to `DirPlayer`, in the
-// order the Cooldown-family weapons declare them.
-void describeFrameRun(Fields& f, CooldownWeapon& weapon);
-
 // The side's own glow colour.
 Color sideColor(bool red, float alpha = 1.0f);
 
