@@ -65,18 +65,95 @@ void WeaponFrame::playPowerSound() {
   if (AudioSource* s = source.get()) s->playOneShot(PowerAbility);
 }
 
+void WeaponFrame::describeFrame(Fields& f, std::initializer_list<FrameField> fields) {
+  for (FrameField field : fields) describeFrameField(f, field);
+}
+
+void WeaponFrame::describeFrameField(Fields& f, FrameField field) {
+  switch (field) {
+    case FrameField::SkinChoose:
+      f.add("SkinChoose", SkinChoose);
+      break;
+    case FrameField::gManag:
+      f.add("gManag", gManag);
+      break;
+    case FrameField::Manager:
+      f.add("Manager", Manager);
+      break;
+    case FrameField::Camera:
+      f.add("Camera", Camera);
+      break;
+    case FrameField::PlayerOneOrTwo:
+      f.add("PlayerOneOrTwo", PlayerOneOrTwo);
+      break;
+    case FrameField::leftJoystick:
+      f.add("leftJoystick", leftJoystick);
+      break;
+    case FrameField::rightJoystick:
+      f.add("rightJoystick", rightJoystick);
+      break;
+    case FrameField::direction:
+      f.add("direction", direction);
+      break;
+    case FrameField::JoystickOnZero:
+      f.add("JoystickOnZero", JoystickOnZero);
+      break;
+    case FrameField::DirPlayer:
+      f.add("DirPlayer", DirPlayer);
+      break;
+    case FrameField::timeFirsAtt:
+      f.add("timeFirsAtt", timeFirsAtt);
+      break;
+    case FrameField::PowerhitReady:
+      f.add("PowerhitReady", PowerhitReady);
+      break;
+    case FrameField::directionChosen:
+      f.add("directionChosen", directionChosen);
+      break;
+    case FrameField::source:
+      f.add("source", source);
+      break;
+    case FrameField::PowerAbility:
+      f.add("PowerAbility", PowerAbility);
+      break;
+    // CooldownWeapon's own; the other families do not have them.
+    case FrameField::Power:
+    case FrameField::Cooldown:
+    case FrameField::maniment:
+    case FrameField::rb:
+      break;
+  }
+}
+
 void WeaponFrame::describeAudio(Fields& f) {
-  f.add("source", source);
-  f.add("PowerAbility", PowerAbility);
+  describeFrame(f, {FrameField::source, FrameField::PowerAbility});
 }
 
 void WeaponFrame::describeManagers(Fields& f) {
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
-  f.add("Camera", Camera);
+  describeFrame(f, {FrameField::gManag, FrameField::Manager, FrameField::Camera});
 }
 
 // --------------------------------------------------------- CooldownWeapon
+
+void CooldownWeapon::describeFrameField(Fields& f, FrameField field) {
+  switch (field) {
+    case FrameField::Power:
+      f.add("Power", Power);
+      break;
+    case FrameField::Cooldown:
+      f.add("Cooldown", Cooldown);
+      break;
+    case FrameField::maniment:
+      f.add("maniment", maniment);
+      break;
+    case FrameField::rb:
+      f.add("rb", rb);
+      break;
+    default:
+      WeaponFrame::describeFrameField(f, field);
+      break;
+  }
+}
 
 void CooldownWeapon::onCreate() {
   frameSetUp();
@@ -238,18 +315,15 @@ void GaugeWeapon::onFixedStep() {
 }
 
 void GaugeWeapon::describeGaugeHead(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("Powerhit", Powerhit);
-  f.add("direction", direction);
+  describeFrame(f, {FrameField::direction});
   f.add("RecupHit", RecupHit);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
+  describeFrame(f, {FrameField::PlayerOneOrTwo});
   f.add("rbSword", rbSword);
   f.add("speed2", speed2);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick, FrameField::timeFirsAtt,
+                    FrameField::PowerhitReady, FrameField::directionChosen});
   f.add("Propulsion", Propulsion);
   f.add("PropulsionPower", PropulsionPower);
   f.add("Base", Base);
@@ -264,7 +338,7 @@ void GaugeWeapon::describeGaugeHead(Fields& f) {
 }
 
 void GaugeWeapon::describeGaugeTail(Fields& f) {
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::JoystickOnZero});
   describeAudio(f);
   describeManagers(f);
 }

@@ -16,6 +16,9 @@
 //    twins (hammer, two-stick sword) override a few hooks.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+
 #include "combat/collision_weapon.h"
 #include "platform/audio.h"
 #include "platform/core.h"
@@ -40,6 +43,31 @@ constexpr Color kRedReadyColor{1.0f, 1.0f, 0.0f, 1.0f};
 // The computer's steering is a unit vector; the sticks report at most
 // this length, so its aim is scaled down to match.
 constexpr float kComputerAimScale = 0.25f;
+
+// The frame's fields, each registered under its own name. Weapons list
+// them in their own declared order (the runner and dumps read fields in
+// registration order); the last four belong to CooldownWeapon.
+enum class FrameField : std::uint8_t {
+  SkinChoose,
+  gManag,
+  Manager,
+  Camera,
+  PlayerOneOrTwo,
+  leftJoystick,
+  rightJoystick,
+  direction,
+  JoystickOnZero,
+  DirPlayer,
+  timeFirsAtt,
+  PowerhitReady,
+  directionChosen,
+  source,
+  PowerAbility,
+  Power,
+  Cooldown,
+  maniment,
+  rb,
+};
 
 // The fields and rules common to every weapon.
 class WeaponFrame : public Component {
@@ -78,7 +106,11 @@ class WeaponFrame : public Component {
   bool warmedUp() const { return timeFirsAtt > kWarmUpSteps; }
 
  protected:
-  // Registration helpers for the fields most weapons end with.
+  // Registers the listed frame fields, in the order listed.
+  void describeFrame(Fields& f, std::initializer_list<FrameField> fields);
+  // One frame field; a family with fields of its own adds them.
+  virtual void describeFrameField(Fields& f, FrameField field);
+  // The runs most weapons end with.
   void describeAudio(Fields& f);     // source, PowerAbility
   void describeManagers(Fields& f);  // gManag, Manager, Camera
 };
@@ -125,6 +157,7 @@ class CooldownWeapon : public WeaponFrame {
   virtual void paintCue(Color) {}
   virtual Color afterFiringColor() const { return {1, 1, 1, 1}; }
   virtual void weaponSetUp() {}
+  void describeFrameField(Fields& f, FrameField field) override;
 
   const char* aimName() const { return sling ? "YoyoMoove" : "direction"; }
   const char* powerName() const { return sling ? "YoyoPower" : "Power"; }

@@ -28,22 +28,30 @@ GameObject& buildHitSpark(World& w, GameObject& weapon, CollisionWeapon& hit) {
   return spark;
 }
 
-CollisionWeapon& buildHit(World& w, const WeaponMount& m, GameObject& part, float damage,
-                          float knockBack) {
+CollisionWeapon& addHit(World& w, GameObject& part, const WeaponMount& m, const HitPowers& p,
+                        bool withSpark) {
   auto& hit = part.add<CollisionWeapon>();
   hit.BlueObject = !m.red;
   hit.RedObject = m.red;
-  hit.DAMAGE = damage;
-  hit.chocpowerWeapon = knockBack / 3.0f;
-  hit.chocpowerTete = hit.chocpowerMember = hit.chocpowerSmallMember = knockBack;
+  hit.AttackOnlyEnnemy = p.onlyEnemy;
+  hit.DAMAGE = p.damage;
+  hit.chocpowerWeapon = p.weapon;
+  hit.chocpowerTete = p.head;
+  hit.chocpowerMember = p.member;
+  hit.chocpowerSmallMember = p.smallMember;
   hit.PlayerBout = m.steering;
   hit.AutreJoueur = weapon_mount::opposingBar(w, m);
   if (GameObject* opposing = weapon_mount::opposingBody(w, m).get())
     hit.CorpsDeAutreStick = opposing->get<Rigidbody>();
   hit.CoupArme = hit.CoupArme2 = hit.CoupArme3 = Clip::Clash;
   hit.CoupStickman1 = hit.CoupStickman2 = hit.CoupStickman3 = Clip::Hit;
-  buildHitSpark(w, part, hit);
+  if (withSpark) buildHitSpark(w, part, hit);
   return hit;
+}
+
+CollisionWeapon& buildHit(World& w, const WeaponMount& m, GameObject& part, float damage,
+                          float knockBack) {
+  return addHit(w, part, m, {damage, knockBack / 3.0f, knockBack, knockBack, knockBack});
 }
 
 }  // namespace fm::weapon_effects

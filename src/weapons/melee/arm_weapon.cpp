@@ -5,28 +5,16 @@
 
 namespace fm {
 
-void melee_parts::describeCooldownCore(Fields& f, CooldownWeapon& w) {
-  f.add("direction", w.direction);
-  f.add("Power", w.Power);
-  f.add("timeFirsAtt", w.timeFirsAtt);
-  f.add("Cooldown", w.Cooldown);
-  f.add("rb", w.rb);
-  f.add("PlayerOneOrTwo", w.PlayerOneOrTwo);
-  f.add("PowerhitReady", w.PowerhitReady);
-  f.add("directionChosen", w.directionChosen);
-  f.add("maniment", w.maniment);
-}
-
 void ArmWeapon::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("Montagne", Montagne);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  melee_parts::describeCooldownCore(f, *this);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick, FrameField::direction,
+                    FrameField::Power, FrameField::timeFirsAtt, FrameField::Cooldown,
+                    FrameField::rb, FrameField::PlayerOneOrTwo, FrameField::PowerhitReady,
+                    FrameField::directionChosen, FrameField::maniment});
   f.add("Bras", Bras);
   f.add("AutreBras", AutreBras);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::DirPlayer, FrameField::JoystickOnZero});
   f.add("symboleUlt", symboleUlt);
   f.add("isBlue", isBlue);
   describeAudio(f);

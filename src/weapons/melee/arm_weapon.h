@@ -27,10 +27,4 @@ class ArmWeapon : public CooldownWeapon {
   Color afterFiringColor() const override { return {0, 0, 0, 1}; }
 };
 
-namespace melee_parts {
-// The frame's fields from `direction` to `maniment`, in the order the
-// javelin, the saw and the ice cream declare them.
-void describeCooldownCore(Fields& f, CooldownWeapon& w);
-}  // namespace melee_parts
-
 }  // namespace fm

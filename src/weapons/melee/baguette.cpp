@@ -21,28 +21,19 @@ Color Baguette::spellColor(int spell) {
 }
 
 void Baguette::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("arrow", arrow);
   f.add("caisse", caisse);
   f.add("Teleportation", Teleportation);
   f.add("StatePower", StatePower);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
   f.add("Baguet", Baguet);
   f.add("TrailBaguette", TrailBaguette);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
-  f.add("source", source);
+  describeFrame(f, {FrameField::direction, FrameField::Power, FrameField::timeFirsAtt,
+                    FrameField::Cooldown, FrameField::rb, FrameField::PlayerOneOrTwo,
+                    FrameField::PowerhitReady, FrameField::directionChosen, FrameField::maniment,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero, FrameField::source});
   f.add("PowerAbilityTeleport", PowerAbilityTeleport);
   f.add("PowerAbilityAttack", PowerAbilityAttack);
   f.add("PowerAbilityShield", PowerAbilityShield);

@@ -35,16 +35,6 @@ void holdInHand(GameObject& o, const WeaponMount& m) {
   }
 }
 
-CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitTuning& t) {
-  CollisionWeapon& hit = weapon_effects::buildHit(w, m, o, t.damage, t.chocTete);
-  // Each kind of body part has its own knock-back here.
-  hit.AttackOnlyEnnemy = false;
-  hit.chocpowerWeapon = t.chocWeapon;
-  hit.chocpowerMember = t.chocMember;
-  hit.chocpowerSmallMember = t.chocSmallMember;
-  return hit;
-}
-
 Sprite& addShape(World& w, GameObject& parent, const char* name, Shape shape, Vec2 size, Vec2 at,
                  Color c, int orderAbove, float rotation) {
   GameObject& o = child(w, parent, name);

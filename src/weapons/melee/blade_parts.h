@@ -1,5 +1,5 @@
 // Pieces the hand-held weapons' templates share: the weapon's own body,
-// the hinge that holds it in the hand, its striking part, a ready cue, a
+// the hinge that holds it in the hand, a drawn shape, a ready cue, a
 // knock-back field and the gauge family's charge line and dash puff.
 #pragma once
 
@@ -10,7 +10,6 @@
 
 namespace fm {
 
-class CollisionWeapon;
 
 namespace blade_parts {
 
@@ -20,20 +19,9 @@ struct BodyTuning {
   float gravityScale = 0.0f;  // held weapons keep their angle until swung
 };
 
-struct HitTuning {
-  float damage = 0.1f;
-  float chocWeapon = 3.0f;
-  float chocTete = 10.0f;
-  float chocMember = 12.0f;
-  float chocSmallMember = 15.0f;
-};
-
 Rigidbody& addBody(GameObject& o, const BodyTuning& t);
 // A hinge at the weapon's origin to the steering point's body.
 void holdInHand(GameObject& o, const WeaponMount& m);
-// The hit component on the weapon's own collider, against the opponent,
-// with its spark.
-CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitTuning& t);
 // A sprite on the weapon, drawn in front of it.
 Sprite& addShape(World& w, GameObject& parent, const char* name, Shape shape, Vec2 size, Vec2 at,
                  Color c, int orderAbove = 1, float rotation = 0.0f);

@@ -8,28 +8,24 @@
 namespace fm {
 
 void Boot::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
-  f.add("rb", rb);
+  describeFrame(f, {FrameField::rb});
   describeSlingAim(f);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
+  describeFrame(f, {FrameField::PlayerOneOrTwo, FrameField::timeFirsAtt, FrameField::PowerhitReady,
+                    FrameField::directionChosen});
   f.add("vite", vite);
   f.add("vite2", vite2);
   f.add("yoyoPower", yoyoPower);
-  f.add("Cooldown", Cooldown);
+  describeFrame(f, {FrameField::Cooldown});
   f.add("YOYO", YOYO);
   f.add("TrailYOYO", TrailYOYO);
   f.add("ExplosionYoyo", ExplosionYoyo);
   f.add("IsBlue", isBlue);
   f.add("GoOn", GoOn);
-  f.add("DirPlayer", DirPlayer);
+  describeFrame(f, {FrameField::DirPlayer});
   f.add("ImageIsReady", ImageIsReady);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::JoystickOnZero});
   f.add("KnockBack", KnockBack);
   f.add("KnockBackTaille", KnockBackTaille);
   describeAudio(f);

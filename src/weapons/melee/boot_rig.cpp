@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/boot.h"
 
 namespace fm {
@@ -47,7 +48,7 @@ GameObject& buildOneBoot(World& w, const WeaponMount& m, GameObject* foot, bool 
   trail.startColor = red ? kRedReadyColor : kBlueReadyColor;
   trail.endColor = {1, 1, 1, 0};
   trail.sortingOrder = 20;
-  melee_parts::addHit(w, b, m, boot_rig::kHit);
+  weapon_effects::addHit(w, b, m, boot_rig::kHit);
   return b;
 }
 

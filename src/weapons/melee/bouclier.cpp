@@ -8,30 +8,28 @@
 namespace fm {
 
 void Bouclier::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("Bras", Bras);
   f.add("avantBras", avantBras);
   f.add("Corps", Corps);
   f.add("speed", speed);
-  f.add("rb", rb);
+  describeFrame(f, {FrameField::rb});
   describeSlingAim(f);
   describeSlingState(f);
   f.add("YOYO", YOYO);
   f.add("IsBlue", isBlue);
-  f.add("DirPlayer", DirPlayer);
+  describeFrame(f, {FrameField::DirPlayer});
   f.add("speedYoyoPower", speedYoyoPower);
   f.add("distance", distance);
   f.add("ImageIsReady", ImageIsReady);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::JoystickOnZero});
   describeAudio(f);
   f.add("ShockWave", ShockWave);
   describeManagers(f);
   f.add("realVelocity", realVelocity);
   f.add("Power", nextPower);
   f.add("Shockwave", Shockwave);
-  f.add("maniment", maniment);
+  describeFrame(f, {FrameField::maniment});
 }
 
 Color Bouclier::cueColor() const {

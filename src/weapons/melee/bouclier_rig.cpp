@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/bouclier.h"
 
 namespace fm {
@@ -41,7 +42,7 @@ void buildBouclier(World& w, const WeaponMount& m) {
   auto& cue = light.add<Sprite>(Shape::Circle, Vec2(0.28f, 0.28f), Color(1, 1, 1, 1));
   cue.sortingOrder = kWeaponOrder + 4;
   melee_parts::holdAt(o, m.steering.get(), {kGrip, 0.0f});
-  melee_parts::addHit(w, o, m, kRim);
+  weapon_effects::addHit(w, o, m, kRim);
 
   // The shock wave: an arc that travels along its own +y.
   GameObject& wave = w.create("OndeDeChoc", &o);
@@ -74,7 +75,7 @@ void buildBouclier(World& w, const WeaponMount& m) {
     p.startColor = glow;
     p.endColor = {1, 1, 1, 0};
     wave.add<DestroyInTime>().timeToDesactive = kWaveSteps;
-    melee_parts::addHit(w, wave, m, kWave);
+    weapon_effects::addHit(w, wave, m, kWave);
   }
 
   auto& shield = o.add<Bouclier>();

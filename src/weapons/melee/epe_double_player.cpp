@@ -8,10 +8,9 @@
 namespace fm {
 
 void EpeDoublePlayer::describe(Fields& f) {
-  f.add("direction", direction);
+  describeFrame(f, {FrameField::direction});
   f.add("Powerhit", Powerhit);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
+  describeFrame(f, {FrameField::PowerhitReady, FrameField::directionChosen});
   f.add("speed", speed);
   f.add("speed2", speed2);
   f.add("chargePower", chargePower);
@@ -23,7 +22,7 @@ void EpeDoublePlayer::describe(Fields& f) {
   f.add("PropulsionPower", PropulsionPower);
   f.add("active", active);
   f.add("RecupHit", RecupHit);
-  f.add("timeFirsAtt", timeFirsAtt);
+  describeFrame(f, {FrameField::timeFirsAtt});
   f.add("randomAttackAi", randomAttackAi);
   f.add("SwordCharge", SwordCharge);
   f.add("collision", collision);
@@ -31,10 +30,9 @@ void EpeDoublePlayer::describe(Fields& f) {
   f.add("Base", Base);
   f.add("zeroAtteintGaz", zeroAtteintGaz);
   f.add("playerPress", playerPress);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
+  describeFrame(f, {FrameField::PlayerOneOrTwo});
   f.add("SoundSource", SoundSource);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick});
 }
 
 void EpeDoublePlayer::onCreate() {

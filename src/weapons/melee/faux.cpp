@@ -6,7 +6,6 @@
 #include "fighter/player_direction.h"
 #include "match/effacable.h"
 #include "platform/fields.h"
-#include "weapons/melee/frame_fields.h"
 #include "weapons/melee/match_end_restore.h"
 
 namespace fm {
@@ -32,14 +31,14 @@ std::size_t countSprites(const GameObject& o) {
 // ------------------------------------------------------------------- Faux
 
 void Faux::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("ObjectEnvoi", ObjectEnvoi);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  frame_fields::describeAimToManiment(f, *this);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick, FrameField::direction,
+                    FrameField::Power, FrameField::timeFirsAtt, FrameField::Cooldown,
+                    FrameField::rb, FrameField::PlayerOneOrTwo, FrameField::PowerhitReady,
+                    FrameField::directionChosen, FrameField::maniment});
   f.add("Bras", Bras);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::DirPlayer, FrameField::JoystickOnZero});
   f.add("symboleUlt", symboleUlt);
   f.add("isBlue", isBlue);
   describeAudio(f);

@@ -2,8 +2,9 @@
 
 #include "combat/collision_weapon.h"
 #include "platform/audio.h"
-#include "weapons/melee/faux.h"
+#include "weapons/effects.h"
 #include "weapons/melee/blade_parts.h"
+#include "weapons/melee/faux.h"
 
 namespace fm {
 
@@ -77,7 +78,7 @@ void buildFaux(World& w, const WeaponMount& m) {
   Sprite& cue = blade_parts::addCue(w, o, "symboleUlt", {0.0f, top - 0.6f});
   for (Sprite* s : {&shaft, &blade, &edgeLine, &collar, &cue}) s->object().setTag("arme");
 
-  CollisionWeapon& hit = blade_parts::addHit(w, o, m, {kDamage, 3.5f, 11.0f, 13.0f, 16.0f});
+  CollisionWeapon& hit = weapon_effects::addHit(w, o, m, {kDamage, 3.5f, 11.0f, 13.0f, 16.0f});
   if (GameObject* spark = hit.collision.get()) spark->setTag("arme");
   GameObject& circle = buildCircle(w, o, m);
 

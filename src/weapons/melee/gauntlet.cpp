@@ -24,24 +24,20 @@ void moveBy(Rigidbody* body, Vec2 delta) {
 }  // namespace
 
 void Gauntlet::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("bras", bras);
   f.add("SecondAngle", SecondAngle);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("direction", direction);
+  describeFrame(f, {FrameField::PlayerOneOrTwo, FrameField::direction});
   f.add("power", power);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("rb", rb);
   f.add("speed", speed);
   f.add("speedMain", speedMain);
-  f.add("directionChosen", directionChosen);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
+  describeFrame(f,
+                {FrameField::directionChosen, FrameField::timeFirsAtt, FrameField::PowerhitReady});
   f.add("Distance", Distance);
   f.add("BoomGrab", BoomGrab);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::DirPlayer, FrameField::JoystickOnZero});
   f.add("Veloce", Veloce);
   f.add("AutreMain", AutreMain);
   f.add("AutreGloves", AutreGloves);

@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/gauntlet.h"
 #include "weapons/melee/power_kit.h"
 
@@ -33,7 +34,8 @@ Sprite& buildGlove(World& w, const WeaponMount& m, GameObject& g, GameObject* ha
   auto& pad = paint(g, Shape::Circle, Vec2(kGloveRadius, kGloveRadius) * 1.1f, {1, 1, 1, 1},
                     kWeaponOrder + 2, {0.0f, kGloveRadius * 0.25f});
   if (HingeJoint* grab = holdBy(g, hand)) grab->setEnabled(false);  // switched on by the gloves
-  addHit(w, g, m, {.damage = kDamage, .head = 9.0f, .member = 10.0f, .smallMember = 12.0f});
+  weapon_effects::addHit(w, g, m,
+                         {.damage = kDamage, .head = 9.0f, .member = 10.0f, .smallMember = 12.0f});
   return pad;
 }
 
@@ -77,12 +79,12 @@ GameObject& buildFist(World& w, const WeaponMount& m, GameObject& glove, const c
         .size = 0.5f,
         .spread = 25.0f},
        kWeaponOrder + 1);
-  addHit(w, fist, m,
-         {.damage = kFistDamage,
-          .head = 14.0f,
-          .member = 14.0f,
-          .smallMember = 16.0f,
-          .onlyEnemy = true});
+  weapon_effects::addHit(w, fist, m,
+                         {.damage = kFistDamage,
+                          .head = 14.0f,
+                          .member = 14.0f,
+                          .smallMember = 16.0f,
+                          .onlyEnemy = true});
 
   // The knock-back around the fist (strength and radius set by the gloves).
   GameObject& blast = child(w, fist, "KnockBack");

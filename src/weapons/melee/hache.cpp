@@ -5,7 +5,6 @@
 
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
-#include "weapons/melee/frame_fields.h"
 #include "weapons/melee/match_end_restore.h"
 #include "weapons/weapon_mount.h"
 
@@ -29,15 +28,15 @@ float uprightRotation(float degrees) {
 // ------------------------------------------------------------------ Hache
 
 void Hache::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("Montagne", Montagne);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  frame_fields::describeAimToManiment(f, *this);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick, FrameField::direction,
+                    FrameField::Power, FrameField::timeFirsAtt, FrameField::Cooldown,
+                    FrameField::rb, FrameField::PlayerOneOrTwo, FrameField::PowerhitReady,
+                    FrameField::directionChosen, FrameField::maniment});
   f.add("Bras", Bras);
   f.add("AutreBras", AutreBras);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::DirPlayer, FrameField::JoystickOnZero});
   f.add("symboleUlt", symboleUlt);
   f.add("symboleUlt1", symboleUlt1);
   f.add("symboleUlt2", symboleUlt2);

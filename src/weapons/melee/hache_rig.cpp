@@ -5,8 +5,9 @@
 #include "combat/collision_weapon.h"
 #include "fighter/destroy_in_time.h"
 #include "platform/audio.h"
-#include "weapons/melee/hache.h"
+#include "weapons/effects.h"
 #include "weapons/melee/blade_parts.h"
+#include "weapons/melee/hache.h"
 
 namespace fm {
 
@@ -65,7 +66,8 @@ GameObject& buildMountain(World& w, GameObject& parent, const WeaponMount& m) {
   mountain.HasSound = false;  // the axe plays the rumble
   o.add<DestroyInTime>().timeToDesactive = kMountainLife;
 
-  CollisionWeapon& hit = blade_parts::addHit(w, o, m, {kMountainDamage, 0.0f, 16.0f, 16.0f, 18.0f});
+  CollisionWeapon& hit =
+      weapon_effects::addHit(w, o, m, {kMountainDamage, 0.0f, 16.0f, 16.0f, 18.0f});
   hit.AttackOnlyEnnemy = true;
   hit.PlayerBout = nullptr;
   return o;
@@ -122,7 +124,7 @@ void buildHache(World& w, const WeaponMount& m) {
       hinge.setAnchor({0.0f, kHandleLength});
     }
 
-  blade_parts::addHit(w, o, m, {kDamage, 4.0f, 13.0f, 15.0f, 17.0f});
+  weapon_effects::addHit(w, o, m, {kDamage, 4.0f, 13.0f, 15.0f, 17.0f});
   GameObject& mountain = buildMountain(w, o, m);
 
   GameObject* root = m.root.get();

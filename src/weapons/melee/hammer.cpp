@@ -8,7 +8,7 @@ namespace fm {
 void Hammer::describe(Fields& f) {
   describeGaugeHead(f);
   f.add("maniment", maniment);
-  f.add("DirPlayer", DirPlayer);
+  describeFrame(f, {FrameField::DirPlayer});
   f.add("KnockBack", KnockBack);
   f.add("KnockBackTaille", KnockBackTaille);
   describeGaugeTail(f);

@@ -3,8 +3,9 @@
 #include "combat/collision_weapon.h"
 #include "match/effacable.h"
 #include "platform/audio.h"
-#include "weapons/melee/hammer.h"
+#include "weapons/effects.h"
 #include "weapons/melee/blade_parts.h"
+#include "weapons/melee/hammer.h"
 
 namespace fm {
 
@@ -52,7 +53,7 @@ void buildHammer(World& w, const WeaponMount& m) {
                                 red ? Color(1, 0.5f, 0.3f, 0.08f) : Color(0.3f, 0.7f, 1, 0.08f));
   glow.sortingOrder = kWeaponOrder - 2;
 
-  blade_parts::addHit(w, o, m, {kDamage, 4.0f, 14.0f, 16.0f, 18.0f});
+  weapon_effects::addHit(w, o, m, {kDamage, 4.0f, 14.0f, 16.0f, 18.0f});
 
   auto& hammer = o.add<Hammer>();
   hammer.PlayerOneOrTwo = red;

@@ -9,15 +9,15 @@
 namespace fm {
 
 void IceCream::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("Montagne", Montagne);
   f.add("StatePower", StatePower);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
-  melee_parts::describeCooldownCore(f, *this);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::direction, FrameField::Power, FrameField::timeFirsAtt,
+                    FrameField::Cooldown, FrameField::rb, FrameField::PlayerOneOrTwo,
+                    FrameField::PowerhitReady, FrameField::directionChosen, FrameField::maniment,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero});
   f.add("symboleUlt", symboleUlt);
   f.add("isBlue", isBlue);
   describeAudio(f);

@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/ice_cream.h"
 
 namespace fm {
@@ -41,7 +42,7 @@ void buildIceCream(World& w, const WeaponMount& m) {
   scoop.pivot = {0.0f, 0.1f};
   scoop.sortingOrder = kWeaponOrder + 2;
   melee_parts::holdAt(o, m.steering.get(), {0.0f, -kConeLength});
-  melee_parts::addHit(w, o, m, kCone);
+  weapon_effects::addHit(w, o, m, kCone);
 
   // The thrown scoop: a heavy ball that drips as it flies.
   GameObject& ball = w.create("Boule", &o);
@@ -69,7 +70,7 @@ void buildIceCream(World& w, const WeaponMount& m) {
     p.startColor = flavour;
     p.endColor = {flavour.r, flavour.g, flavour.b, 0.0f};
     ball.add<DestroyInTime>().timeToDesactive = kScoopSteps;
-    melee_parts::addHit(w, ball, m, kScoop);
+    weapon_effects::addHit(w, ball, m, kScoop);
   }
 
   auto& ice = o.add<IceCream>();

@@ -38,18 +38,19 @@ void hide(const ObjectRef& o) { power_kit::setShown(o, false); }
 }  // namespace
 
 void InfinityGauntlet::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("Ralentissement", Ralentissement);
   f.add("TrouNoir", TrouNoir);
   f.add("Protection", Protection);
   f.add("Rayon", Rayon);
   f.add("StatePower", StatePower);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
   f.add("Baguet", Baguet);
-  power_kit::describeFrameRun(f, *this);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::direction, FrameField::Power, FrameField::timeFirsAtt,
+                    FrameField::Cooldown, FrameField::rb, FrameField::PlayerOneOrTwo,
+                    FrameField::PowerhitReady, FrameField::directionChosen, FrameField::maniment,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero});
   describeAudio(f);
   describeManagers(f);
   f.add("MeteorLOL", MeteorLOL);

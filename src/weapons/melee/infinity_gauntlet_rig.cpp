@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/infinity_gauntlet.h"
 #include "weapons/melee/power_kit.h"
 
@@ -128,12 +129,12 @@ GameObject& buildRay(World& w, const WeaponMount& m, GameObject& g) {
         .endSize = 0.1f,
         .spread = 360.0f},
        kWeaponOrder + 3);
-  addHit(w, o, m,
-         {.damage = kRayDamage,
-          .head = 12.0f,
-          .member = 14.0f,
-          .smallMember = 16.0f,
-          .onlyEnemy = true});
+  weapon_effects::addHit(w, o, m,
+                         {.damage = kRayDamage,
+                          .head = 12.0f,
+                          .member = 14.0f,
+                          .smallMember = 16.0f,
+                          .onlyEnemy = true});
   o.add<RayonTraversant>();
   o.setActive(false);
   return o;
@@ -162,12 +163,12 @@ MeteoreApparition& buildMeteorShower(World& w, const WeaponMount& m, GameObject&
         .size = 0.6f,
         .spread = 360.0f},
        kWeaponOrder + 3);
-  addHit(w, meteor, m,
-         {.damage = kMeteorDamage,
-          .head = 10.0f,
-          .member = 10.0f,
-          .smallMember = 12.0f,
-          .onlyEnemy = true});
+  weapon_effects::addHit(w, meteor, m,
+                         {.damage = kMeteorDamage,
+                          .head = 10.0f,
+                          .member = 10.0f,
+                          .smallMember = 12.0f,
+                          .onlyEnemy = true});
   meteor.add<DestroyInTime>().timeToDesactive = kMeteorSteps;
   meteor.add<ChuteMeteore>().vitesse = kMeteorFallSpeed;
   meteor.setActive(false);
@@ -206,7 +207,8 @@ void buildInfinityGauntlet(World& w, const WeaponMount& m) {
   auto& crystal =
       paint(o, Shape::Circle, {0.3f, 0.3f}, {1, 1, 1, 1}, kWeaponOrder + 3, {0, kLength * 0.45f});
   holdBy(o, steering);
-  addHit(w, o, m, {.damage = kDamage, .head = 9.0f, .member = 10.0f, .smallMember = 12.0f});
+  weapon_effects::addHit(w, o, m,
+                         {.damage = kDamage, .head = 9.0f, .member = 10.0f, .smallMember = 12.0f});
 
   GameObject& shield = buildShield(w, m, o);
   GameObject& hole = buildBlackHole(w, m, o);

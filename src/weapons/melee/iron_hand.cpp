@@ -10,19 +10,20 @@
 namespace fm {
 
 void IronHand::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("Laser", Laser);
   f.add("Flamme", Flamme);
   f.add("FlammeEffect", FlammeEffect);
   f.add("Propulsion", Propulsion);
   f.add("StatePower", StatePower);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
-  power_kit::describeFrameRun(f, *this);
+  describeFrame(
+      f, {FrameField::direction, FrameField::Power, FrameField::timeFirsAtt, FrameField::Cooldown,
+          FrameField::rb, FrameField::PlayerOneOrTwo, FrameField::PowerhitReady,
+          FrameField::directionChosen, FrameField::maniment, FrameField::DirPlayer});
   f.add("DirIronHand", DirIronHand);
-  f.add("JoystickOnZero", JoystickOnZero);
-  f.add("source", source);
+  describeFrame(f, {FrameField::JoystickOnZero, FrameField::source});
   f.add("PowerAbilityFly", PowerAbilityFly);
   f.add("PowerAbilityFire", PowerAbilityFire);
   f.add("PowerAbilityLaser", PowerAbilityLaser);

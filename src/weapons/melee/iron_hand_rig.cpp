@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/iron_hand.h"
 #include "weapons/melee/power_kit.h"
 
@@ -50,7 +51,8 @@ void buildIronHand(World& w, const WeaponMount& m) {
   paint(o, Shape::Circle, {0.36f, 0.36f}, {0.1f, 0.1f, 0.12f, 1}, kWeaponOrder + 2,
         {kLength * 0.45f, 0});
   holdBy(o, steering);
-  addHit(w, o, m, {.damage = kDamage, .head = 9.0f, .member = 10.0f, .smallMember = 12.0f});
+  weapon_effects::addHit(w, o, m,
+                         {.damage = kDamage, .head = 9.0f, .member = 10.0f, .smallMember = 12.0f});
 
   // The flame jet, drawn along the hand.
   GameObject& jet = buildJet(w, o, "Flamme",
@@ -76,12 +78,12 @@ void buildIronHand(World& w, const WeaponMount& m) {
         kWeaponOrder + 4);
   paint(fireball, Shape::Circle, Vec2(kPuffRadius, kPuffRadius) * 1.6f, {1, 0.9f, 0.4f, 0.9f},
         kWeaponOrder + 5);
-  addHit(w, fireball, m,
-         {.damage = kPuffDamage,
-          .head = 5.0f,
-          .member = 6.0f,
-          .smallMember = 7.0f,
-          .onlyEnemy = true});
+  weapon_effects::addHit(w, fireball, m,
+                         {.damage = kPuffDamage,
+                          .head = 5.0f,
+                          .member = 6.0f,
+                          .smallMember = 7.0f,
+                          .onlyEnemy = true});
   fireball.add<DestroyInTime>().timeToDesactive = kPuffSteps;
   fireball.setActive(false);
 
@@ -107,12 +109,12 @@ void buildIronHand(World& w, const WeaponMount& m) {
   paint(laser, Shape::Capsule, {kLaserLength + 0.3f, 0.5f}, {1, 0.2f, 0.9f, 0.35f},
         kWeaponOrder + 4);
   paint(laser, Shape::Capsule, {kLaserLength, 0.16f}, {1, 0.85f, 1, 1}, kWeaponOrder + 5);
-  addHit(w, laser, m,
-         {.damage = kLaserDamage,
-          .head = 10.0f,
-          .member = 12.0f,
-          .smallMember = 14.0f,
-          .onlyEnemy = true});
+  weapon_effects::addHit(w, laser, m,
+                         {.damage = kLaserDamage,
+                          .head = 10.0f,
+                          .member = 12.0f,
+                          .smallMember = 14.0f,
+                          .onlyEnemy = true});
   laser.add<DestroyInTime>().timeToDesactive = kLaserSteps;
   laser.setActive(false);
 

@@ -3,20 +3,19 @@
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
 #include "platform/services.h"
-#include "weapons/melee/frame_fields.h"
 
 namespace fm {
 
 void katana::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("Montagne", Montagne);
   f.add("StatePower", StatePower);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
-  frame_fields::describeAimToManiment(f, *this);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::direction, FrameField::Power, FrameField::timeFirsAtt,
+                    FrameField::Cooldown, FrameField::rb, FrameField::PlayerOneOrTwo,
+                    FrameField::PowerhitReady, FrameField::directionChosen, FrameField::maniment,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero});
   f.add("fire", fire);
   f.add("symboleUlt", symboleUlt);
   f.add("isBlue", isBlue);

@@ -2,8 +2,9 @@
 
 #include "combat/collision_weapon.h"
 #include "platform/audio.h"
-#include "weapons/melee/katana.h"
+#include "weapons/effects.h"
 #include "weapons/melee/blade_parts.h"
+#include "weapons/melee/katana.h"
 
 namespace fm {
 
@@ -74,7 +75,7 @@ void buildKatana(World& w, const WeaponMount& m) {
   Sprite& cue = blade_parts::addCue(w, o, "symboleUlt", {0.0f, -kGripLength - 0.06f}, 0.2f);
   GameObject& fire = buildFire(w, o);
 
-  blade_parts::addHit(w, o, m, {kDamage, 3.0f, 10.0f, 12.0f, 15.0f});
+  weapon_effects::addHit(w, o, m, {kDamage, 3.0f, 10.0f, 12.0f, 15.0f});
 
   auto& k = o.add<katana>();
   k.PlayerOneOrTwo = red;

@@ -13,26 +13,21 @@ constexpr float kTrailGoneBelow = 0.1f;
 }  // namespace
 
 void Knife::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
   f.add("YoyoMoove", direction);
   f.add("YoyoPower", Power);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("Cooldown", Cooldown);
+  describeFrame(f, {FrameField::PlayerOneOrTwo, FrameField::timeFirsAtt, FrameField::PowerhitReady,
+                    FrameField::directionChosen, FrameField::Cooldown});
   f.add("numberOfUlt", numberOfUlt);
   f.add("IsBlue", isBlue);
   f.add("TraceKnife", TraceKnife);
-  f.add("DirPlayer", DirPlayer);
+  describeFrame(f, {FrameField::DirPlayer});
   f.add("timeSlach", timeSlach);
   f.add("speedYoyoPower", speedYoyoPower);
   f.add("distance", distance);
   f.add("ImageIsReady", ImageIsReady);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::JoystickOnZero});
   f.add("SliceKnife", SliceKnife);
   f.add("KnockBack", KnockBack);
   f.add("KnockBackTaille", KnockBackTaille);

@@ -2,8 +2,9 @@
 
 #include "combat/collision_weapon.h"
 #include "platform/audio.h"
-#include "weapons/melee/knife.h"
+#include "weapons/effects.h"
 #include "weapons/melee/blade_parts.h"
+#include "weapons/melee/knife.h"
 #include "weapons/ranged/teleport_rig.h"
 
 namespace fm {
@@ -71,11 +72,11 @@ void buildKnife(World& w, const WeaponMount& m) {
                                          {0.0f, -kBladeLength * 0.5f}, kSteel, 4);
   paintBlade(flying, kBladeLength);
   CollisionWeapon& thrownHit =
-      blade_parts::addHit(w, thrown, m, {kThrownDamage, 2.0f, 8.0f, 9.0f, 11.0f});
+      weapon_effects::addHit(w, thrown, m, {kThrownDamage, 2.0f, 8.0f, 9.0f, 11.0f});
   thrownHit.AttackOnlyEnnemy = true;
   thrownHit.PlayerBout = nullptr;
 
-  blade_parts::addHit(w, o, m, {kDamage, 2.5f, 9.0f, 11.0f, 13.0f});
+  weapon_effects::addHit(w, o, m, {kDamage, 2.5f, 9.0f, 11.0f, 13.0f});
 
   auto& knife = o.add<Knife>();
   knife.PlayerOneOrTwo = red;

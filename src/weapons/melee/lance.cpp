@@ -6,22 +6,20 @@
 namespace fm {
 
 void Lance::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
-  f.add("rb", rb);
+  describeFrame(f, {FrameField::rb});
   f.add("JointManche", JointManche);
   describeSlingAim(f);
   describeSlingState(f);
   f.add("YOYO", YOYO);
   f.add("IsBlue", isBlue);
-  f.add("DirPlayer", DirPlayer);
+  describeFrame(f, {FrameField::DirPlayer});
   f.add("speedYoyoPower", speedYoyoPower);
   f.add("NewAnchorSpeed", NewAnchorSpeed);
   f.add("AvantArriere", AvantArriere);
   f.add("ImageIsReady", ImageIsReady);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::JoystickOnZero});
   describeAudio(f);
   describeManagers(f);
   f.add("realVelocity", realVelocity);

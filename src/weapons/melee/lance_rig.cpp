@@ -3,6 +3,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/lance.h"
 
 namespace fm {
@@ -42,7 +43,7 @@ void buildLance(World& w, const WeaponMount& m) {
   cue.sortingOrder = kWeaponOrder + 2;
 
   HingeJoint* grip = melee_parts::holdAt(o, m.steering.get(), {0.0f, Lance::kBackEnd});
-  melee_parts::addHit(w, o, m, kHit);
+  weapon_effects::addHit(w, o, m, kHit);
 
   auto& spear = o.add<Lance>();
   spear.PlayerOneOrTwo = red;

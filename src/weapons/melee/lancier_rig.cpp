@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/lancier.h"
 
 namespace fm {
@@ -52,7 +53,7 @@ void buildLancier(World& w, const WeaponMount& m) {
   cue.pivot = {0.0f, kGrip};
   cue.sortingOrder = kWeaponOrder + 2;
   melee_parts::holdInArm(o, forearm, m.steering.get(), {0.0f, kGrip}, kPlay);
-  melee_parts::addHit(w, o, m, kHeld);
+  weapon_effects::addHit(w, o, m, kHeld);
 
   // The javelin that flies: a heavy, fast body that turns into its flight.
   GameObject& thrown = w.create("Javelot", &o);
@@ -80,7 +81,7 @@ void buildLancier(World& w, const WeaponMount& m) {
     p.endColor = {1, 1, 1, 0};
     thrown.add<JavelotVol>();
     thrown.add<DestroyInTime>().timeToDesactive = kFlightSteps;
-    melee_parts::addHit(w, thrown, m, kThrown);
+    weapon_effects::addHit(w, thrown, m, kThrown);
   }
 
   auto& javelin = o.add<Lancier>();

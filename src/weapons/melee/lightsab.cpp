@@ -10,14 +10,15 @@
 namespace fm {
 
 void lightsab::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("Montagne", Montagne);
   f.add("StatePower", StatePower);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
-  power_kit::describeFrameRun(f, *this);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::direction, FrameField::Power, FrameField::timeFirsAtt,
+                    FrameField::Cooldown, FrameField::rb, FrameField::PlayerOneOrTwo,
+                    FrameField::PowerhitReady, FrameField::directionChosen, FrameField::maniment,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero});
   f.add("fire", fire);
   f.add("symboleUlt", symboleUlt);
   f.add("isBlue", isBlue);

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/lightsab.h"
 #include "weapons/melee/power_kit.h"
 
@@ -57,12 +58,12 @@ GameObject& buildSabre(World& w, const WeaponMount& m, GameObject& o, GameObject
     hinge.setLimits(lightsab::kPaired.lowerAngle, lightsab::kPaired.upperAngle);
   }
 
-  addHit(w, o, m,
-         {.damage = lightsab::kPaired.damage,
-          .weapon = lightsab::kPaired.chocWeapon,
-          .head = 12.0f,
-          .member = lightsab::kPaired.chocMember,
-          .smallMember = lightsab::kPaired.chocSmallMember});
+  weapon_effects::addHit(w, o, m,
+                         {.damage = lightsab::kPaired.damage,
+                          .weapon = lightsab::kPaired.chocWeapon,
+                          .head = 12.0f,
+                          .member = lightsab::kPaired.chocMember,
+                          .smallMember = lightsab::kPaired.chocSmallMember});
 
   auto& sabre = o.add<lightsab>();
   sabre.PlayerOneOrTwo = red;
@@ -86,12 +87,12 @@ GameObject& buildBolt(World& w, const WeaponMount& m, GameObject& pool) {
   auto& box = bolt.add<BoxCollider>();
   box.setSize({kBoltWidth, kBoltLength});
   box.setOffset({0.0f, kBoltLength * 0.5f + 0.3f});
-  addHit(w, bolt, m,
-         {.damage = kBoltDamage,
-          .head = 9.0f,
-          .member = 12.0f,
-          .smallMember = 14.0f,
-          .onlyEnemy = true});
+  weapon_effects::addHit(w, bolt, m,
+                         {.damage = kBoltDamage,
+                          .head = 9.0f,
+                          .member = 12.0f,
+                          .smallMember = 14.0f,
+                          .onlyEnemy = true});
 
   // Fixed zigzags, two strands that cross.
   constexpr float kJag[] = {0.0f, 0.28f, -0.22f, 0.35f, -0.3f, 0.18f, -0.34f, 0.25f, -0.12f, 0.0f};

@@ -18,25 +18,6 @@ constexpr int kBlueBodyLayer = 8;
 constexpr int kRedBodyLayer = 11;
 }  // namespace
 
-CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitPowers& p) {
-  auto& hit = o.add<CollisionWeapon>();
-  hit.BlueObject = !m.red;
-  hit.RedObject = m.red;
-  hit.DAMAGE = p.damage;
-  hit.chocpowerWeapon = p.weapon;
-  hit.chocpowerTete = p.head;
-  hit.chocpowerMember = p.limb;
-  hit.chocpowerSmallMember = p.weakPoint;
-  hit.PlayerBout = m.steering;
-  hit.AutreJoueur = opposingBar(w, m);
-  if (GameObject* opposing = opposingBody(w, m).get())
-    hit.CorpsDeAutreStick = opposing->get<Rigidbody>();
-  hit.CoupArme = hit.CoupArme2 = hit.CoupArme3 = Clip::Clash;
-  hit.CoupStickman1 = hit.CoupStickman2 = hit.CoupStickman3 = Clip::Hit;
-  weapon_effects::buildHitSpark(w, o, hit);
-  return hit;
-}
-
 Rigidbody& addHeldBody(GameObject& o, float mass, float angularDrag) {
   auto& body = o.add<Rigidbody>();
   body.setMass(mass);

@@ -1,30 +1,21 @@
-// Pieces the hand-held weapon templates share: the hit component wired
-// to the opponent, the hinge to the holding hand, the fighter part found
-// by name once at build time, and the thrown objects that wait under the
-// weapon until it is chosen.
+// Pieces the hand-held weapon templates share: the hinge to the holding
+// hand, the fighter part found by name once at build time, and the
+// thrown objects that wait under the weapon until it is chosen. (The hit
+// component is weapon_effects::addHit.)
 #pragma once
 
 #include "platform/core.h"
 #include "platform/physics.h"
+#include "weapons/effects.h"
 #include "weapons/weapon_mount.h"
 
 namespace fm {
 
-class CollisionWeapon;
 
 namespace melee_parts {
 
-struct HitPowers {
-  float damage = 0.1f;
-  float weapon = 3.0f;  // knock-back against another weapon
-  float head = 10.0f;
-  float limb = 12.0f;
-  float weakPoint = 15.0f;
-};
-
-// The hit component on a striking object, against the mount's opponent,
-// with its hit spark.
-CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitPowers& p);
+// The rigs' hit tables are written in this name.
+using HitPowers = weapon_effects::HitPowers;
 
 // A weightless dynamic body that keeps its angle until it is swung.
 Rigidbody& addHeldBody(GameObject& o, float mass, float angularDrag = 2.0f);

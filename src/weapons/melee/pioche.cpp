@@ -6,7 +6,6 @@
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/explosion.h"
-#include "weapons/melee/frame_fields.h"
 
 namespace fm {
 
@@ -19,17 +18,17 @@ void show(const ObjectRef& o, bool on) {
 // ----------------------------------------------------------------- Pioche
 
 void Pioche::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
+  describeFrame(f, {FrameField::SkinChoose});
   f.add("Tnt", Tnt);
   f.add("Rock", Rock);
   f.add("Piston", Piston);
   f.add("StatePower", StatePower);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("speed", speed);
-  frame_fields::describeAimToManiment(f, *this);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::direction, FrameField::Power, FrameField::timeFirsAtt,
+                    FrameField::Cooldown, FrameField::rb, FrameField::PlayerOneOrTwo,
+                    FrameField::PowerhitReady, FrameField::directionChosen, FrameField::maniment,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero});
   f.add("fire", fire);
   f.add("isBlue", isBlue);
   f.add("FireCooldown", FireCooldown);

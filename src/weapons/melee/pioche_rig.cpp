@@ -4,6 +4,7 @@
 #include "fighter/destroy_in_time.h"
 #include "match/effacable.h"
 #include "platform/audio.h"
+#include "weapons/effects.h"
 #include "weapons/explosion.h"
 #include "weapons/melee/blade_parts.h"
 #include "weapons/melee/pioche.h"
@@ -98,7 +99,7 @@ void buildPioche(World& w, const WeaponMount& m) {
   sign.color = {0.25f, 0.25f, 0.28f, 1};
   sign.setEnabled(false);
 
-  blade_parts::addHit(w, o, m, {kDamage, 3.5f, 12.0f, 13.0f, 16.0f});
+  weapon_effects::addHit(w, o, m, {kDamage, 3.5f, 12.0f, 13.0f, 16.0f});
 
   // The pool of the three powers, at the scene root.
   GameObject& pool = w.create(red ? "PiocheRouge" : "PiocheBleu");
@@ -151,7 +152,7 @@ void buildPioche(World& w, const WeaponMount& m) {
     blade_parts::addShape(w, rock, "Eclat", Shape::Circle, {0.22f, 0.16f}, {-0.12f, 0.15f},
                           {0.62f, 0.6f, 0.57f, 1});
     CollisionWeapon& hit =
-        blade_parts::addHit(w, rock, m, {kRockDamage, 3.0f, 10.0f, 12.0f, 14.0f});
+        weapon_effects::addHit(w, rock, m, {kRockDamage, 3.0f, 10.0f, 12.0f, 14.0f});
     hit.AttackOnlyEnnemy = true;
     hit.PlayerBout = nullptr;
     rock.add<DestroyInTime>().timeToDesactive = kRockLife;
@@ -172,7 +173,7 @@ void buildPioche(World& w, const WeaponMount& m) {
     blade_parts::addShape(w, rod, "Piston plaque", Shape::Rect, {0.26f, 1.1f}, {0.15f, 0},
                           {0.62f, 0.64f, 0.68f, 1}, 3);
     CollisionWeapon& hit =
-        blade_parts::addHit(w, rod, m, {kPistonDamage, 4.0f, 12.0f, 14.0f, 16.0f});
+        weapon_effects::addHit(w, rod, m, {kPistonDamage, 4.0f, 12.0f, 14.0f, 16.0f});
     hit.AttackOnlyEnnemy = true;
     hit.PlayerBout = nullptr;
     piston.add<PistonPush>().Rod = &rodBody;

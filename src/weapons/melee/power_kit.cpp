@@ -17,26 +17,6 @@ constexpr int kBlueBody = 8;
 constexpr int kRedBody = 11;
 }  // namespace
 
-CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitValues& v) {
-  auto& hit = o.add<CollisionWeapon>();
-  hit.BlueObject = !m.red;
-  hit.RedObject = m.red;
-  hit.AttackOnlyEnnemy = v.onlyEnemy;
-  hit.DAMAGE = v.damage;
-  hit.chocpowerWeapon = v.weapon;
-  hit.chocpowerTete = v.head;
-  hit.chocpowerMember = v.member;
-  hit.chocpowerSmallMember = v.smallMember;
-  hit.PlayerBout = m.steering;
-  hit.AutreJoueur = opposingBar(w, m);
-  if (GameObject* opposing = opposingBody(w, m).get())
-    hit.CorpsDeAutreStick = opposing->get<Rigidbody>();
-  hit.CoupArme = hit.CoupArme2 = hit.CoupArme3 = Clip::Clash;
-  hit.CoupStickman1 = hit.CoupStickman2 = hit.CoupStickman3 = Clip::Hit;
-  weapon_effects::buildHitSpark(w, o, hit);
-  return hit;
-}
-
 Rigidbody& weaponBody(GameObject& o, float mass, float angularDrag) {
   auto& body = o.add<Rigidbody>();
   body.setMass(mass);
@@ -56,19 +36,6 @@ HingeJoint* holdBy(GameObject& o, GameObject* hand, Vec2 anchor) {
 
 void setShown(const ObjectRef& o, bool on) {
   if (GameObject* g = o.get()) g->setActive(on);
-}
-
-void describeFrameRun(Fields& f, CooldownWeapon& weapon) {
-  f.add("direction", weapon.direction);
-  f.add("Power", weapon.Power);
-  f.add("timeFirsAtt", weapon.timeFirsAtt);
-  f.add("Cooldown", weapon.Cooldown);
-  f.add("rb", weapon.rb);
-  f.add("PlayerOneOrTwo", weapon.PlayerOneOrTwo);
-  f.add("PowerhitReady", weapon.PowerhitReady);
-  f.add("directionChosen", weapon.directionChosen);
-  f.add("maniment", weapon.maniment);
-  f.add("DirPlayer", weapon.DirPlayer);
 }
 
 std::uint32_t opponentBodyMask(bool red) {

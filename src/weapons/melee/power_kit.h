@@ -1,6 +1,5 @@
 // Parts the power weapons (sabre, gauntlets, fists) build the same way:
-// a hit component aimed at the opponent, the opponent's layers for
-// force fields, flat shapes and particle puffs.
+// the opponent's layers for force fields, flat shapes and particle puffs.
 #pragma once
 
 #include <cstdint>
@@ -11,26 +10,11 @@
 
 namespace fm {
 
-class CollisionWeapon;
 class CooldownWeapon;
 class HingeJoint;
 class Rigidbody;
 
 namespace power_kit {
-
-struct HitValues {
-  float damage = 0.05f;
-  float weapon = 3.0f;  // knock-back against a weapon, a head, a limb, a weak point
-  float head = 8.0f;
-  float member = 10.0f;
-  float smallMember = 12.0f;
-  bool onlyEnemy = false;  // only the opponent's body counts (projectiles)
-};
-
-// A hit component on `o` that hurts the opponent's bar, pushes the
-// opponent's body on limb hits and stuns the owner's arm on clashes,
-// with its hit spark.
-CollisionWeapon& addHit(World& w, GameObject& o, const WeaponMount& m, const HitValues& v);
 
 // The opponent's body layers (its fighter and its special layer), and
 // the same with the opponent's weapon layer.
@@ -44,10 +28,6 @@ HingeJoint* holdBy(GameObject& o, GameObject* hand, Vec2 anchor = {});
 
 // Shows or hides a referenced object, when it is there.
 void setShown(const ObjectRef& o, bool on);
-
-// Registers the frame's fields from `direction` to `DirPlayer`, in the
-// order the Cooldown-family weapons declare them.
-void describeFrameRun(Fields& f, CooldownWeapon& weapon);
 
 // The side's own glow colour.
 Color sideColor(bool red, float alpha = 1.0f);

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/sci.h"
 
 namespace fm {
@@ -66,7 +67,7 @@ void buildSci(World& w, const WeaponMount& m) {
     s.sortingOrder = kWeaponOrder;
   }
   melee_parts::holdInArm(o, forearm, m.steering.get(), {0.0f, kGrip}, kPlay);
-  melee_parts::addHit(w, o, m, kHit);
+  weapon_effects::addHit(w, o, m, kHit);
 
   auto& saw = o.add<SCi>();
   saw.PlayerOneOrTwo = red;

@@ -10,12 +10,10 @@ void SlingWeapon::describeSlingAim(Fields& f) {
 }
 
 void SlingWeapon::describeSlingState(Fields& f) {
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
+  describeFrame(f, {FrameField::PlayerOneOrTwo, FrameField::timeFirsAtt, FrameField::PowerhitReady,
+                    FrameField::directionChosen});
   f.add("yoyoPower", yoyoPower);
-  f.add("Cooldown", Cooldown);
+  describeFrame(f, {FrameField::Cooldown});
 }
 
 }  // namespace fm

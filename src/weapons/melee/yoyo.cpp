@@ -8,12 +8,10 @@
 namespace fm {
 
 void Yoyo::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::leftJoystick, FrameField::rightJoystick});
   f.add("Bras", Bras);
   f.add("speed", speed);
-  f.add("rb", rb);
+  describeFrame(f, {FrameField::rb});
   describeSlingAim(f);
   describeSlingState(f);
   f.add("YOYO", YOYO);
@@ -22,11 +20,11 @@ void Yoyo::describe(Fields& f) {
   f.add("ExplosionYoyoCollider", ExplosionYoyoCollider);
   f.add("IsBlue", isBlue);
   f.add("filDuYoyo", filDuYoyo);
-  f.add("DirPlayer", DirPlayer);
+  describeFrame(f, {FrameField::DirPlayer});
   f.add("speedYoyoPower", speedYoyoPower);
   f.add("distance", distance);
   f.add("ImageIsReady", ImageIsReady);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::JoystickOnZero});
   describeAudio(f);
   describeManagers(f);
   f.add("realVelocity", realVelocity);

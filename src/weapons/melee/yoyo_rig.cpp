@@ -4,6 +4,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/melee/yoyo.h"
 
 namespace fm {
@@ -87,7 +88,7 @@ void buildYoyo(World& w, const WeaponMount& m) {
   // The blast, kept under the yo-yo until the weapon is chosen.
   GameObject& blast = melee_parts::addBlast(w, m, o, "ExplosionYoyo");
 
-  melee_parts::addHit(w, o, m, kHit);
+  weapon_effects::addHit(w, o, m, kHit);
 
   auto& yoyo = o.add<Yoyo>();
   yoyo.PlayerOneOrTwo = red;

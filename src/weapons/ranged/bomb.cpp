@@ -7,7 +7,6 @@
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/explosion.h"
-#include "weapons/ranged/frame_fields.h"
 
 namespace fm {
 
@@ -25,15 +24,13 @@ AudioSource* soundEffect(World& w) {
 // ------------------------------------------------------------------ bomb
 
 void bomb::describe(Fields& f) {
-  frame_fields::sideFirst(f, *this);
-  f.add("Cooldown", Cooldown);
-  f.add("rb", rb);
-  f.add("maniment", maniment);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::PlayerOneOrTwo, FrameField::leftJoystick,
+                    FrameField::rightJoystick, FrameField::direction, FrameField::Power,
+                    FrameField::timeFirsAtt, FrameField::PowerhitReady, FrameField::directionChosen,
+                    FrameField::Cooldown, FrameField::rb, FrameField::maniment,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero});
   describeAudio(f);
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
+  describeFrame(f, {FrameField::gManag, FrameField::Manager});
   f.add("SuperBullet", SuperBullet);
   f.add("Speed", Speed);
   f.add("speed", speed);

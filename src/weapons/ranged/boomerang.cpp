@@ -16,19 +16,12 @@ constexpr int kRedBodyLayer = 11;
 }  // namespace
 
 void Boomerang::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("direction", direction);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("directionChosen", directionChosen);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::PlayerOneOrTwo, FrameField::direction,
+                    FrameField::leftJoystick, FrameField::rightJoystick,
+                    FrameField::directionChosen, FrameField::timeFirsAtt, FrameField::PowerhitReady,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero});
   describeAudio(f);
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
+  describeFrame(f, {FrameField::gManag, FrameField::Manager});
   f.add("bras", bras);
   f.add("power", power);
   f.add("rb", rb);

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/ranged/boomerang.h"
 #include "weapons/ranged/ranged_rig.h"
 
@@ -46,13 +47,13 @@ void buildBoomerang(World& w, const WeaponMount& m) {
   grab.setAutoConfigureConnectedAnchor(false);
   grab.setConnectedAnchor({0, 0});
 
-  HitValues hit;
+  weapon_effects::HitPowers hit;
   hit.damage = Boomerang::kHeldDamage;
-  hit.chocWeapon = Boomerang::kHeldChoc;
-  hit.chocTete = 9.0f;
-  hit.chocMember = 10.0f;
-  hit.chocSmallMember = 12.0f;
-  hitAgainstOpponent(w, o, m, hit);
+  hit.weapon = Boomerang::kHeldChoc;
+  hit.head = 9.0f;
+  hit.member = 10.0f;
+  hit.smallMember = 12.0f;
+  weapon_effects::addHit(w, o, m, hit);
 
   auto& b = o.add<Boomerang>();
   setUpSticks(w, m, b);

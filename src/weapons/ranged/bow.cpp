@@ -5,7 +5,6 @@
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
 #include "weapons/explosion.h"
-#include "weapons/ranged/frame_fields.h"
 #include "weapons/weapon_mount.h"
 
 namespace fm {
@@ -22,19 +21,17 @@ Rigidbody* bodyOf(const ObjectRef& o) {
 // ------------------------------------------------------------------- Arc
 
 void Arc::describe(Fields& f) {
-  frame_fields::sideFirst(f, *this);
-  f.add("maniment", maniment);
-  f.add("rb", rb);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
-  f.add("source", source);
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
+  describeFrame(
+      f, {FrameField::SkinChoose, FrameField::PlayerOneOrTwo, FrameField::leftJoystick,
+          FrameField::rightJoystick, FrameField::direction, FrameField::Power,
+          FrameField::timeFirsAtt, FrameField::PowerhitReady, FrameField::directionChosen,
+          FrameField::maniment, FrameField::rb, FrameField::DirPlayer, FrameField::JoystickOnZero,
+          FrameField::source, FrameField::gManag, FrameField::Manager});
   f.add("SuperBullet", SuperBullet);
   f.add("BulletSpeed", BulletSpeed);
   f.add("Speed", Speed);
   f.add("CoolDownShoot", CoolDownShoot);
-  f.add("Cooldown", Cooldown);
+  describeFrame(f, {FrameField::Cooldown});
   f.add("CooldownUlt", CooldownUlt);
   f.add("gunsprite", gunsprite);
   f.add("AvantBras", AvantBras);
@@ -47,7 +44,7 @@ void Arc::describe(Fields& f) {
   f.add("PlayerParent", PlayerParent);
   f.add("Corps", Corps);
   f.add("dash", dash);
-  f.add("PowerAbility", PowerAbility);
+  describeFrame(f, {FrameField::PowerAbility});
 }
 
 Color Arc::readyCue() const { return PlayerOneOrTwo ? Color(1, 0, 0, 1) : Color(0, 0.7f, 1, 1); }

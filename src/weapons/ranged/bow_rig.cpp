@@ -7,6 +7,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/ranged/bow.h"
 #include "weapons/ranged/ranged_rig.h"
 
@@ -59,13 +60,13 @@ GameObject& buildArrow(World& w, GameObject& pool, const WeaponMount& m) {
     paintedChild(w, a, "Plume", Shape::Capsule, {0.07f, 0.22f}, sideColor(m.red),
                  {side * 0.05f, -kArrowLength * 0.5f + 0.12f}, 1, side * -20.0f);
   a.add<DestroyInTime>().timeToDesactive = kArrowLife;
-  HitValues hit;
+  weapon_effects::HitPowers hit;
   hit.damage = kArrowDamage;
-  hit.chocWeapon = 2.0f;
-  hit.chocTete = 8.0f;
-  hit.chocMember = 9.0f;
-  hit.chocSmallMember = 11.0f;
-  hitAgainstOpponent(w, a, m, hit);
+  hit.weapon = 2.0f;
+  hit.head = 8.0f;
+  hit.member = 9.0f;
+  hit.smallMember = 11.0f;
+  weapon_effects::addHit(w, a, m, hit);
   a.add<arrow>().angleRot = 90.0f;
   return a;
 }
@@ -99,9 +100,9 @@ void buildBow(World& w, const WeaponMount& m) {
   line.roundEnds = false;
   line.sortingOrder = kWeaponOrder + 3;
 
-  HitValues hit;
+  weapon_effects::HitPowers hit;
   hit.damage = 0.06f;
-  hitAgainstOpponent(w, o, m, hit);
+  weapon_effects::addHit(w, o, m, hit);
 
   auto& arc = o.add<Arc>();
   setUpFrame(w, m, arc, body, kManiment);

@@ -37,20 +37,11 @@ void ball::onFixedStep() {
 // ----------------------------------------------------------------- Firearm
 
 void Firearm::describeFirearm(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("direction", direction);
-  f.add("Power", Power);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("Cooldown", Cooldown);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("maniment", maniment);
-  f.add("rb", rb);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::PlayerOneOrTwo, FrameField::leftJoystick,
+                    FrameField::rightJoystick, FrameField::direction, FrameField::Power,
+                    FrameField::timeFirsAtt, FrameField::Cooldown, FrameField::PowerhitReady,
+                    FrameField::directionChosen, FrameField::maniment, FrameField::rb,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero});
   f.add("arrow", arrow);
   f.add("SuperBullet", SuperBullet);
   f.add("BulletSpeed", BulletSpeed);
@@ -61,8 +52,7 @@ void Firearm::describeFirearm(Fields& f) {
   f.add("ReloadTime", ReloadTime);
   describeAudio(f);
   f.add("PowerAbilityBigShot", PowerAbilityBigShot);
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
+  describeFrame(f, {FrameField::gManag, FrameField::Manager});
 }
 
 void Firearm::weaponSetUp() {

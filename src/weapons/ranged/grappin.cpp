@@ -31,25 +31,17 @@ void showParts(GameObject* o, bool on) {
 }  // namespace
 
 void grappin::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("direction", direction);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("directionChosen", directionChosen);
-  f.add("Cooldown", Cooldown);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("maniment", maniment);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f,
+                {FrameField::SkinChoose, FrameField::PlayerOneOrTwo, FrameField::direction,
+                 FrameField::leftJoystick, FrameField::rightJoystick, FrameField::directionChosen,
+                 FrameField::Cooldown, FrameField::timeFirsAtt, FrameField::PowerhitReady,
+                 FrameField::maniment, FrameField::DirPlayer, FrameField::JoystickOnZero});
   describeAudio(f);
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
+  describeFrame(f, {FrameField::gManag, FrameField::Manager});
   f.add("bras", bras);
   f.add("power", Power);
   f.add("filDuGrappin", filDuGrappin);
-  f.add("rb", rb);
+  describeFrame(f, {FrameField::rb});
   f.add("speed", speed);
   f.add("shoot", shoot);
   f.add("Distance", Distance);

@@ -3,7 +3,6 @@
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
 #include "platform/services.h"
-#include "weapons/ranged/frame_fields.h"
 
 namespace fm {
 
@@ -21,10 +20,12 @@ Color Guitarre::colorOf(int statePower) {
 }
 
 void Guitarre::describe(Fields& f) {
-  frame_fields::sticksFirst(f, *this);
-  f.add("source", source);
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
+  describeFrame(
+      f, {FrameField::SkinChoose, FrameField::leftJoystick, FrameField::rightJoystick,
+          FrameField::direction, FrameField::Power, FrameField::timeFirsAtt, FrameField::Cooldown,
+          FrameField::rb, FrameField::PlayerOneOrTwo, FrameField::PowerhitReady,
+          FrameField::directionChosen, FrameField::maniment, FrameField::DirPlayer,
+          FrameField::JoystickOnZero, FrameField::source, FrameField::gManag, FrameField::Manager});
   f.add("Laser", Laser);
   f.add("UpSouffle", UpSouffle);
   f.add("RandomAttackNote", RandomAttackNote);

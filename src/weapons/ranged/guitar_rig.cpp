@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/ranged/guitar.h"
 #include "weapons/ranged/ranged_rig.h"
 
@@ -46,13 +47,13 @@ GameObject& buildLaser(World& w, GameObject& guitar, const WeaponMount& m) {
     line.drawingLayer = "Foreground";
   }
   laser.add<DestroyInTime>().timeToDesactive = kLaserSteps;
-  HitValues hit;
+  weapon_effects::HitPowers hit;
   hit.damage = kLaserDamage;
-  hit.chocWeapon = 6.0f;
-  hit.chocTete = 12.0f;
-  hit.chocMember = 12.0f;
-  hit.chocSmallMember = 14.0f;
-  hitAgainstOpponent(w, laser, m, hit);
+  hit.weapon = 6.0f;
+  hit.head = 12.0f;
+  hit.member = 12.0f;
+  hit.smallMember = 14.0f;
+  weapon_effects::addHit(w, laser, m, hit);
   laser.add<rebondLaser>().ColisionSound = Clip::Clash;
   return laser;
 }
@@ -108,12 +109,12 @@ GameObject& buildNotes(World& w, GameObject& guitar, const WeaponMount& m) {
     paint(note, Shape::Circle, {0.3f, 0.24f}, c, 6);
     paintedChild(w, note, "Hampe", Shape::Rect, {0.05f, 0.45f}, c, {0.13f, 0.22f}, 6);
     paintedChild(w, note, "Crochet", Shape::Rect, {0.16f, 0.05f}, c, {0.2f, 0.42f}, 6, -30.0f);
-    HitValues hit;
+    weapon_effects::HitPowers hit;
     hit.damage = kNoteDamage;
-    hit.chocTete = 6.0f;
-    hit.chocMember = 7.0f;
-    hit.chocSmallMember = 8.0f;
-    hitAgainstOpponent(w, note, m, hit, false);
+    hit.head = 6.0f;
+    hit.member = 7.0f;
+    hit.smallMember = 8.0f;
+    weapon_effects::addHit(w, note, m, hit, false);
     burst.notes.emplace_back(note);
   }
   holder.add<DestroyInTime>().timeToDesactive = kNoteSteps;
@@ -151,9 +152,9 @@ void buildGuitar(World& w, const WeaponMount& m) {
   paintedChild(w, symbol, "Hampe", Shape::Rect, {0.04f, 0.26f}, {0.1f, 0.1f, 0.1f, 1},
                {0.08f, 0.12f}, 5);
 
-  HitValues hit;
+  weapon_effects::HitPowers hit;
   hit.damage = 0.09f;
-  hitAgainstOpponent(w, o, m, hit);
+  weapon_effects::addHit(w, o, m, hit);
 
   auto& g = o.add<Guitarre>();
   setUpFrame(w, m, g, body, kManiment);

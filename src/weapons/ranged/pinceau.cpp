@@ -48,21 +48,14 @@ Pinceau::Pinceau() {
 }
 
 void Pinceau::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("Cooldown", Cooldown);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::leftJoystick, FrameField::rightJoystick,
+                    FrameField::PlayerOneOrTwo, FrameField::timeFirsAtt, FrameField::PowerhitReady,
+                    FrameField::directionChosen, FrameField::Cooldown, FrameField::DirPlayer,
+                    FrameField::JoystickOnZero});
   describeAudio(f);
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
+  describeFrame(f, {FrameField::gManag, FrameField::Manager});
   f.add("speed", speed);
-  f.add("rb", rb);
+  describeFrame(f, {FrameField::rb});
   f.add("YoyoMoove", direction);
   f.add("YoyoPower", Power);
   f.add("IsBlue", IsBlue);

@@ -150,27 +150,16 @@ void Portal::carryFighter(GameObject& fighter, GameObject& other) {
 // --------------------------------------------------------------- PortalGun
 
 void PortalGun::describe(Fields& f) {
-  f.add("SkinChoose", SkinChoose);
-  f.add("PlayerOneOrTwo", PlayerOneOrTwo);
-  f.add("leftJoystick", leftJoystick);
-  f.add("rightJoystick", rightJoystick);
-  f.add("direction", direction);
-  f.add("timeFirsAtt", timeFirsAtt);
-  f.add("PowerhitReady", PowerhitReady);
-  f.add("directionChosen", directionChosen);
-  f.add("Cooldown", Cooldown);
-  f.add("maniment", maniment);
-  f.add("DirPlayer", DirPlayer);
-  f.add("JoystickOnZero", JoystickOnZero);
-  f.add("source", source);
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::PlayerOneOrTwo, FrameField::leftJoystick,
+                    FrameField::rightJoystick, FrameField::direction, FrameField::timeFirsAtt,
+                    FrameField::PowerhitReady, FrameField::directionChosen, FrameField::Cooldown,
+                    FrameField::maniment, FrameField::DirPlayer, FrameField::JoystickOnZero,
+                    FrameField::source, FrameField::gManag, FrameField::Manager});
   f.add("SuperBullet1", SuperBullet1);
   f.add("SuperBullet2", SuperBullet2);
   f.add("BulletSpeed", BulletSpeed);
   f.add("Speed", Speed);
-  f.add("Power", Power);
-  f.add("rb", rb);
+  describeFrame(f, {FrameField::Power, FrameField::rb});
   f.add("speed", speed);
   f.add("PowerAbility1", PowerAbility1);
   f.add("PowerAbility2", PowerAbility2);

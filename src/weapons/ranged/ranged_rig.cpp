@@ -38,26 +38,6 @@ void setUpFrame(World& w, const WeaponMount& m, CooldownWeapon& weapon, Rigidbod
   weapon.maniment = maniment;
 }
 
-CollisionWeapon& hitAgainstOpponent(World& w, GameObject& part, const WeaponMount& m,
-                                    const HitValues& v, bool withSpark) {
-  auto& hit = part.add<CollisionWeapon>();
-  hit.BlueObject = !m.red;
-  hit.RedObject = m.red;
-  hit.DAMAGE = v.damage;
-  hit.chocpowerWeapon = v.chocWeapon;
-  hit.chocpowerTete = v.chocTete;
-  hit.chocpowerMember = v.chocMember;
-  hit.chocpowerSmallMember = v.chocSmallMember;
-  hit.PlayerBout = m.steering;
-  hit.AutreJoueur = opposingBar(w, m);
-  if (GameObject* opposing = opposingBody(w, m).get())
-    hit.CorpsDeAutreStick = opposing->get<Rigidbody>();
-  hit.CoupArme = hit.CoupArme2 = hit.CoupArme3 = Clip::Clash;
-  hit.CoupStickman1 = hit.CoupStickman2 = hit.CoupStickman3 = Clip::Hit;
-  if (withSpark) weapon_effects::buildHitSpark(w, part, hit);
-  return hit;
-}
-
 Sprite& paint(GameObject& o, Shape shape, Vec2 size, Color color, int order, Vec2 pivot) {
   auto& s = o.add<Sprite>(shape, size, color);
   s.pivot = pivot;

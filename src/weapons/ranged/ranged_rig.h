@@ -1,5 +1,5 @@
 // Pieces the ranged weapons' templates share: the hold in the hand, the
-// hit component set up against the opponent, drawn shapes, and the pool
+// frame's set-up, drawn shapes, and the pool
 // holders of Part-one names ("FlecheBLeu", "BombBleu", ...).
 #pragma once
 
@@ -12,19 +12,10 @@
 
 namespace fm {
 
-class CollisionWeapon;
 class CooldownWeapon;
 class WeaponFrame;
 
 namespace ranged_rig {
-
-struct HitValues {
-  float damage = 0.1f;
-  float chocWeapon = 3.0f;
-  float chocTete = 10.0f;
-  float chocMember = 12.0f;
-  float chocSmallMember = 15.0f;
-};
 
 // A light weightless body for a held weapon, hinged to the steering
 // hand at the weapon's origin.
@@ -34,10 +25,6 @@ void setUpSticks(World& w, const WeaponMount& m, WeaponFrame& weapon);
 // The same, with the weapon's own body, its handling and its cue colours.
 void setUpFrame(World& w, const WeaponMount& m, CooldownWeapon& weapon, Rigidbody& body,
                 float maniment);
-// The hit component of a striking part of the side, against the
-// opponent's bar and body.
-CollisionWeapon& hitAgainstOpponent(World& w, GameObject& part, const WeaponMount& m,
-                                    const HitValues& v, bool withSpark = true);
 // A sprite drawn in front of the fighter's arm (order added to the weapon order).
 Sprite& paint(GameObject& o, Shape shape, Vec2 size, Color color, int order = 0, Vec2 pivot = {});
 // A child object carrying one sprite.

@@ -3,16 +3,18 @@
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
 #include "platform/services.h"
-#include "weapons/ranged/frame_fields.h"
 #include "weapons/weapon_mount.h"
 
 namespace fm {
 
 void Shuriken::describe(Fields& f) {
-  frame_fields::sticksFirst(f, *this);
+  describeFrame(f, {FrameField::SkinChoose, FrameField::leftJoystick, FrameField::rightJoystick,
+                    FrameField::direction, FrameField::Power, FrameField::timeFirsAtt,
+                    FrameField::Cooldown, FrameField::rb, FrameField::PlayerOneOrTwo,
+                    FrameField::PowerhitReady, FrameField::directionChosen, FrameField::maniment,
+                    FrameField::DirPlayer, FrameField::JoystickOnZero});
   describeAudio(f);
-  f.add("gManag", gManag);
-  f.add("Manager", Manager);
+  describeFrame(f, {FrameField::gManag, FrameField::Manager});
   f.add("Montagne", Montagne);
   f.add("NumberShuriken", NumberShuriken);
   f.add("fire", fire);

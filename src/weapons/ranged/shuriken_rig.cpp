@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "weapons/effects.h"
 #include "weapons/ghost.h"
 #include "weapons/ranged/ranged_rig.h"
 #include "weapons/ranged/shuriken.h"
@@ -49,9 +50,9 @@ void buildShuriken(World& w, const WeaponMount& m) {
   shape.setRadius(kStarRadius);
   shape.setOffset({0, kHeldAt});
   drawStar(w, o, kStarRadius, {0, kHeldAt}, sideColor(red), 2);
-  HitValues hit;
+  weapon_effects::HitPowers hit;
   hit.damage = 0.08f;
-  hitAgainstOpponent(w, o, m, hit);
+  weapon_effects::addHit(w, o, m, hit);
 
   // The ready cues: a small star above the weapon for a throw, a flame
   // for the fireball.
@@ -79,12 +80,12 @@ void buildShuriken(World& w, const WeaponMount& m) {
     star.add<CircleCollider>().setRadius(kStarRadius);
     drawStar(w, star, kStarRadius, {}, sideColor(red), 4);
     star.add<DestroyInTime>().timeToDesactive = kThrownLife;
-    HitValues h;
+    weapon_effects::HitPowers h;
     h.damage = kDamage;
-    h.chocTete = 9.0f;
-    h.chocMember = 10.0f;
-    h.chocSmallMember = 12.0f;
-    hitAgainstOpponent(w, star, m, h);
+    h.head = 9.0f;
+    h.member = 10.0f;
+    h.smallMember = 12.0f;
+    weapon_effects::addHit(w, star, m, h);
   }
 
   auto& s = o.add<Shuriken>();
