@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/services.h"
 
@@ -313,16 +314,19 @@ std::string formatValue(const Value& v) {
     std::string operator()(int i) const { return std::to_string(i); }
     std::string operator()(float f) const { return formatFloat(f); }
     std::string operator()(const std::string& s) const { return quote(s); }
-    std::string operator()(Vec2 p) const {
-      return "(" + formatFloat(p.x) + ", " + formatFloat(p.y) + ")";
+    // Appended piece by piece: GCC 12 warns falsely about "(" + string.
+    static std::string tuple(std::initializer_list<float> values) {
+      std::string out = "(";
+      for (float v : values) {
+        if (out.size() > 1) out += ", ";
+        out += formatFloat(v);
+      }
+      out += ')';
+      return out;
     }
-    std::string operator()(Vec3 p) const {
-      return "(" + formatFloat(p.x) + ", " + formatFloat(p.y) + ", " + formatFloat(p.z) + ")";
-    }
-    std::string operator()(Color c) const {
-      return "(" + formatFloat(c.r) + ", " + formatFloat(c.g) + ", " + formatFloat(c.b) + ", " +
-             formatFloat(c.a) + ")";
-    }
+    std::string operator()(Vec2 p) const { return tuple({p.x, p.y}); }
+    std::string operator()(Vec3 p) const { return tuple({p.x, p.y, p.z}); }
+    std::string operator()(Color c) const { return tuple({c.r, c.g, c.b, c.a}); }
     std::string operator()(ObjectLink l) const {
       GameObject* o = l.id ? detail::lookupObject(l.id) : nullptr;
       return o ? quote(o->name()) : "null";

@@ -149,7 +149,10 @@ void jsonObject(std::string& out, GameObject& o) {
     // no component is waiting for its destruction here.
     std::string key = c->typeName();
     int n = ++seen[key];
-    if (n > 1) key += "#" + std::to_string(n);
+    if (n > 1) {
+      key += '#';
+      key += std::to_string(n);
+    }
     if (!first) out += ", ";
     first = false;
     jsonString(out, key);
