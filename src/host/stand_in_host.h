@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/app_services.h"
@@ -74,6 +75,8 @@ class StandInHost : public HostBridge, public RewardGranting {
 
  private:
   void say(const std::string& line) const;
+  // The two parts as one line.
+  void say(std::string_view head, std::string_view tail) const;
   void reply(const std::string& method, const std::string& argument);
   void showVideoCard();
 
