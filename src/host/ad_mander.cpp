@@ -126,7 +126,6 @@ void AdMander::BtnClick(const std::string& ADname) {
   world().services().log.write({"------点击按钮: ", ADname, "------"});
   if (cheating) return;
   // One kept argument list: a click (the end of every match) allocates nothing.
-  clickArgs_.resize(1);
   clickArgs_[0].assign(ADname);
   callHost(kBtnClick, clickArgs_);
 }

@@ -103,7 +103,7 @@ class AdMander : public Component {
   bool callHost(const std::string& method, const std::vector<std::string>& args);
   std::vector<ObjectRef> objects;
   inline static const std::string kBtnClick = "BtnClick";
-  std::vector<std::string> clickArgs_;
+  std::vector<std::string> clickArgs_ = std::vector<std::string>(1);
 };
 
 }  // namespace fm

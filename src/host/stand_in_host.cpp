@@ -76,6 +76,7 @@ bool isCleanHostText(const std::string& text, std::size_t maxBytes) {
 
 StandInHost::StandInHost(Mode mode, EnvLookup env) : mode_(mode), env_(std::move(env)) {
   if (!env_) env_ = [](const char*) { return std::optional<std::string>(); };
+  calls.reserve(kCallRoom);
 }
 
 std::string StandInHost::platformName() const {

@@ -72,6 +72,7 @@ class StandInHost : public HostBridge, public RewardGranting {
   };
   // Every call received, taken or not (tests, diagnostics).
   std::vector<Call> calls;
+  static constexpr std::size_t kCallRoom = 64;
 
  private:
   void say(const std::string& line) const;
