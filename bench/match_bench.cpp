@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <streambuf>
 
 #include "alloc_counter.h"
 #include "app/quick_start.h"
@@ -41,6 +42,15 @@ constexpr int kRecopyEvery = 25;
 // inclusive cost over their calls is the instructions per frame).
 [[gnu::noinline]] void measuredMatchFrame(World& w) { w.stepFrame(); }
 [[gnu::noinline]] void measuredFrameAfterTheEnd(World& w) { w.stepFrame(); }
+
+// Where the runner prints a match's log and host lines: thrown away, as a
+// terminal takes them, so that the growth of a bench-side text buffer is
+// not counted as the game's.
+class DiscardBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
 
 // A match as the command line starts it (`--fight ...`), seeded, on the
 // stand-in host. The one player holds the stick in a fixed pattern.
@@ -83,7 +93,9 @@ class Match {
 
  private:
   QuickMode mode_;
-  std::ostringstream out_, err_;
+  DiscardBuffer discard_;
+  std::ostream out_{&discard_};
+  std::ostringstream err_;
   std::unique_ptr<ScriptRunner> runner_;
   int frames_ = 0;
 };

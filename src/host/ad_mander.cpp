@@ -118,14 +118,16 @@ void AdMander::onCreate() {
 bool AdMander::callHost(const std::string& method, const std::vector<std::string>& args) {
   HostBridge* host = world().services().host.get();
   if (host && host->call(method, args)) return true;
-  world().services().log.write("----调用宿主失败: " + method + "----");
+  world().services().log.write({"----调用宿主失败: ", method, "----"});
   return false;
 }
 
 void AdMander::BtnClick(const std::string& ADname) {
-  world().services().log.write("------点击按钮: " + ADname + "------");
+  world().services().log.write({"------点击按钮: ", ADname, "------"});
   if (cheating) return;
-  callHost("BtnClick", {ADname});
+  // One kept argument list: a click (the end of every match) allocates nothing.
+  clickArgs_[0].assign(ADname);
+  callHost(kBtnClick, clickArgs_);
 }
 
 void AdMander::ShowReward(const std::string& functionName, const std::string& className,

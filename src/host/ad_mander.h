@@ -102,6 +102,8 @@ class AdMander : public Component {
   // could not take the call.
   bool callHost(const std::string& method, const std::vector<std::string>& args);
   std::vector<ObjectRef> objects;
+  inline static const std::string kBtnClick = "BtnClick";
+  std::vector<std::string> clickArgs_ = std::vector<std::string>(1);
 };
 
 }  // namespace fm

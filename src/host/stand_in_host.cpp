@@ -76,6 +76,7 @@ bool isCleanHostText(const std::string& text, std::size_t maxBytes) {
 
 StandInHost::StandInHost(Mode mode, EnvLookup env) : mode_(mode), env_(std::move(env)) {
   if (!env_) env_ = [](const char*) { return std::optional<std::string>(); };
+  calls.reserve(kCallRoom);
 }
 
 std::string StandInHost::platformName() const {
@@ -127,6 +128,13 @@ void StandInHost::say(const std::string& line) const {
     world_->services().log.write(line);
 }
 
+void StandInHost::say(std::string_view head, std::string_view tail) const {
+  if (log)
+    log(std::string(head) + std::string(tail));
+  else if (world_)
+    world_->services().log.write({head, tail});
+}
+
 void StandInHost::reply(const std::string& method, const std::string& argument) {
   post(HostMessage{bridgeName_, method, argument});
 }
@@ -144,7 +152,7 @@ bool StandInHost::call(const std::string& method, const std::vector<std::string>
   }
   if (method == "BtnClick") {
     if (!oneArg(kMaxBridgeName)) return false;
-    say("stand-in host: BtnClick " + args[0]);
+    say("stand-in host: BtnClick ", args[0]);
     if (args[0] == "ChangeAgeText") reply("AgeTextCallBack", ageText());
     return true;
   }

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/app_services.h"
@@ -71,9 +72,12 @@ class StandInHost : public HostBridge, public RewardGranting {
   };
   // Every call received, taken or not (tests, diagnostics).
   std::vector<Call> calls;
+  static constexpr std::size_t kCallRoom = 64;
 
  private:
   void say(const std::string& line) const;
+  // The two parts as one line.
+  void say(std::string_view head, std::string_view tail) const;
   void reply(const std::string& method, const std::string& argument);
   void showVideoCard();
 

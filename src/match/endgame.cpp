@@ -73,6 +73,7 @@ void endgame::onCreate() {
     EndPanel = ObjectRef(holder->children().empty() ? nullptr : holder->children().front());
     endGamePanel = Ref<EndGamePanel>(holder->get<EndGamePanel>());
   }
+  zones_.reserve(kZoneRoom);
   rbjoueur1 = componentOf<Rigidbody>(w.find("Tete"));
   rbjoueur2 = componentOf<Rigidbody>(w.find("Tete (3)"));
 }
@@ -110,8 +111,11 @@ void endgame::endTest(const Contact& c, bool trigger) {
 }
 
 void endgame::endFor(Winner winner, int ratingAt) {
-  for (endgame* zone : world().all<endgame>(true))
-    for (Collider* col : zone->object().getAll<Collider>()) col->setEnabled(false);
+  world().collect<endgame>(zones_, true);
+  for (endgame* zone : zones_)
+    for (const auto& c : zone->object().components())
+      if (auto* col = dynamic_cast<Collider*>(c.get()); col && !col->isDestroyed())
+        col->setEnabled(false);
   STOP = true;
   if (Rigidbody* rb = rbjoueur1.get()) rb->setConstraints(constraint::kFreezeAll);
   if (Rigidbody* rb = rbjoueur2.get()) rb->setConstraints(constraint::kFreezeAll);

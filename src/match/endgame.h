@@ -71,6 +71,10 @@ class endgame : public Component {
   // Touches that began in a frame that ran no physics step; the next
   // step handles them.
   std::vector<Vec2> pendingTouches_;
+  // Every zone of the scene, gathered when a match ends (room made at
+  // creation, so the ending step does not allocate).
+  std::vector<endgame*> zones_;
+  static constexpr std::size_t kZoneRoom = 64;
   std::int64_t touchesHandledFrame_ = -1;
 };
 

@@ -320,7 +320,14 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 // -------------------------------------------------------------------- World
 
 World::World()
-    : physics_(std::make_unique<PhysicsWorld>(*this)), services_(std::make_unique<Services>()) {}
+    : physics_(std::make_unique<PhysicsWorld>(*this)), services_(std::make_unique<Services>()) {
+  // Showing and hiding nest (a hook that shows a panel hides its parts);
+  // room for the usual depths and tree sizes, so a match's rarer steps
+  // (its end) do not allocate.
+  for (int i = 0; i < kScratchDepths; ++i) scratchIds_.emplace_back().reserve(kScratchIds);
+  // Components that start repeating when first shown add theirs here.
+  timers_.reserve(kTimerRoom);
+}
 
 World::~World() {
   // Objects go before the physics world they may hold bodies in.

@@ -568,6 +568,9 @@ class World {
   int iterDepth_ = 0;
   // Id lists for tree walks whose hooks may change the tree (a deque:
   // a nested walk adding a list leaves the outer ones in place).
+  static constexpr int kScratchDepths = 6;
+  static constexpr std::size_t kTimerRoom = 256;
+  static constexpr std::size_t kScratchIds = 512;
   std::deque<std::vector<int>> scratchIds_;
   int scratchDepth_ = 0;
   bool orderDirty_ = true;

@@ -147,6 +147,7 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
     std::int64_t since;  // step index of the enter
   };
 
+  static constexpr std::size_t kTrackedRoom = 1024;
   PhysicsWorld& owner;
   b2World world;
   b2Body* anchor = nullptr;  // fixed point for joints to the world and constraints

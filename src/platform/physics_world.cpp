@@ -27,6 +27,10 @@ PhysicsImpl::PhysicsImpl(PhysicsWorld& pw) : owner(pw), world(b2Vec2(0.0f, -9.81
   recipients.reserve(64);
   queryHits.reserve(64);
   scratch.points.reserve(b2_maxManifoldPoints);
+  // Pooled objects shown for the first time mid-match join these lists.
+  nodes.reserve(kTrackedRoom);
+  colliders.reserve(kTrackedRoom);
+  joints.reserve(kTrackedRoom);
 }
 
 PhysicsImpl::~PhysicsImpl() {

@@ -20,16 +20,22 @@ struct ScriptError {
   std::string message;
 };
 
-std::string formatHostCall(const std::string& method, const std::vector<std::string>& args) {
-  std::string line = "host> " + method;
+// Written straight to the stream: a plain call prints without building a
+// line first.
+void printHostCall(std::ostream& out, const std::string& method,
+                   const std::vector<std::string>& args) {
+  out << "host> " << method;
   for (const auto& a : args) {
-    line += ' ';
+    out << ' ';
     // Arguments stay readable as they are unless a space or quote would
     // make the line ambiguous.
     bool plain = !a.empty() && a.find_first_of(" \t\n\"\\") == std::string::npos;
-    line += plain ? a : quoteScriptString(a);
+    if (plain)
+      out << a;
+    else
+      out << quoteScriptString(a);
   }
-  return line;
+  out << '\n';
 }
 
 // Where a tap on an object lands: its collider's centre (the collider's
@@ -64,7 +70,9 @@ struct ScriptRunner::Impl {
       std::size_t start = 0;
       while (true) {
         std::size_t nl = line.find('\n', start);
-        out << "log> " << line.substr(start, nl == std::string::npos ? nl : nl - start) << '\n';
+        out << "log> "
+            << std::string_view(line).substr(start, nl == std::string::npos ? nl : nl - start)
+            << '\n';
         if (nl == std::string::npos) break;
         start = nl + 1;
       }
@@ -72,7 +80,7 @@ struct ScriptRunner::Impl {
     if (services().host)
       services().host->listener = [this](const std::string& method,
                                          const std::vector<std::string>& args) {
-        out << formatHostCall(method, args) << '\n';
+        printHostCall(out, method, args);
       };
   }
 

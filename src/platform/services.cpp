@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -23,13 +24,51 @@ namespace fm {
 
 // ---------------------------------------------------------------- Log
 
-void Log::write(std::string line) {
-  if (echoToStderr) std::fprintf(stderr, "%s\n", line.c_str());
+Log::Log() {
+  lines_.reserve(2 * kKeptLines);
+  spare_.resize(2 * kKeptLines);
+  for (std::string& s : spare_) s.reserve(kLineRoom);
+}
+
+std::string& Log::nextSlot() {
   // Trimmed in batches, so a write costs the same on average.
-  if (lines_.size() >= 2 * kKeptLines)
-    lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(kKeptLines - 1));
-  lines_.push_back(std::move(line));
-  if (listener) listener(lines_.back());
+  if (lines_.size() >= 2 * kKeptLines) {
+    const auto dropped = static_cast<std::ptrdiff_t>(lines_.size() - (kKeptLines - 1));
+    std::rotate(lines_.begin(), lines_.begin() + dropped, lines_.end());
+    for (auto it = lines_.end() - dropped; it != lines_.end(); ++it)
+      spare_.push_back(std::move(*it));
+    lines_.resize(kKeptLines - 1);
+  }
+  if (spare_.empty()) {
+    lines_.emplace_back();
+  } else {
+    lines_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+  }
+  lines_.back().clear();
+  return lines_.back();
+}
+
+void Log::written() {
+  const std::string& line = lines_.back();
+  if (echoToStderr) std::fprintf(stderr, "%s\n", line.c_str());
+  if (listener) listener(line);
+}
+
+void Log::write(std::string_view line) {
+  nextSlot().assign(line);
+  written();
+}
+
+void Log::write(std::initializer_list<std::string_view> parts) {
+  std::string& line = nextSlot();
+  for (std::string_view p : parts) line.append(p);
+  written();
+}
+
+void Log::clear() {
+  for (std::string& l : lines_) spare_.push_back(std::move(l));
+  lines_.clear();
 }
 
 bool Log::contains(std::string_view line) const {

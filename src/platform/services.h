@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,9 +25,12 @@ class Log {
   // At least this many of the latest lines are kept.
   static constexpr std::size_t kKeptLines = 5000;
 
-  void write(std::string line);
+  Log();
+  void write(std::string_view line);
+  // The parts one after another as one line, without a temporary string.
+  void write(std::initializer_list<std::string_view> parts);
   const std::vector<std::string>& lines() const { return lines_; }
-  void clear() { lines_.clear(); }
+  void clear();
   // A line equal to `line`.
   bool contains(std::string_view line) const;
   // A line holding `fragment` anywhere.
@@ -38,7 +42,14 @@ class Log {
   std::function<void(const std::string&)> listener;
 
  private:
+  // The storage of every line it may keep is made up front and reused, so
+  // writing a line (up to kLineRoom bytes) does not allocate.
+  static constexpr std::size_t kLineRoom = 64;
+  std::string& nextSlot();
+  void written();
+
   std::vector<std::string> lines_;
+  std::vector<std::string> spare_;  // dropped lines whose storage is reused
 };
 
 // One seedable generator for the whole game; the same seed gives the

@@ -245,6 +245,9 @@ void EndPanelSummary::onCreate() {
     startGauche = gm->GaucheVictory;
     startDroite = gm->DroiteVictory;
   }
+  // Room for the longest caption now: the match's end writes them.
+  for (const Ref<TextLabel>& r : {title, winner, detail})
+    if (TextLabel* label = r.get()) label->text.reserve(kCaptionRoom);
 }
 
 void EndPanelSummary::onFrame() {

@@ -152,6 +152,9 @@ class EndPanelSummary : public Component {
   void describe(Fields& f) override;
   void onCreate() override;
   void onFrame() override;
+
+ private:
+  static constexpr std::size_t kCaptionRoom = 64;
 };
 
 }  // namespace fm

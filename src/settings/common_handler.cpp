@@ -8,9 +8,19 @@ CommonHandler& CommonHandler::Instance() {
 }
 
 void CommonHandler::invokeEndGame() {
-  auto handlers = endGameHandle;
-  for (auto& h : handlers)
+  // A handler that ends the match again gets a list of its own.
+  if (running_) {
+    auto handlers = endGameHandle;
+    for (auto& h : handlers)
+      if (h) h();
+    return;
+  }
+  running_ = true;
+  runList_ = endGameHandle;
+  for (auto& h : runList_)
     if (h) h();
+  runList_.clear();
+  running_ = false;
 }
 
 }  // namespace fm

@@ -23,6 +23,9 @@ class CommonHandler {
   void invokeEndGame();
 
  private:
+  // The copy invokeEndGame runs, kept so that its storage is reused.
+  std::vector<std::function<void()>> runList_;
+  bool running_ = false;
   CommonHandler() = default;
 };
 
