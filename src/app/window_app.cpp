@@ -15,6 +15,7 @@
 #include "platform/app_services.h"
 #include "platform/audio.h"
 #include "platform/joystick.h"
+#include "platform/quote.h"
 #include "platform/recorder.h"
 #include "platform/runner.h"
 #include "platform/window.h"
@@ -70,8 +71,8 @@ int runWindow(const AppOptions& options) {
   if (!options.record.empty()) {
     recordFile.open(options.record, std::ios::trunc);
     if (!recordFile) {
-      std::cerr << "fraymark: cannot write " << options.record << ": " << std::strerror(errno)
-                << '\n';
+      std::cerr << "fraymark: cannot write " << escapeControls(options.record) << ": "
+                << std::strerror(errno) << '\n';
       return 2;
     }
   }
@@ -116,8 +117,8 @@ int runWindow(const AppOptions& options) {
     recorder = std::make_unique<ScriptRecorder>(recordFile, world.time().fixedStep);
     recorder->comment("Fraymark recording. Replay it with:\n  fraymark --headless --script " +
                       options.record + " --seed " + std::to_string(seed) + " --screen " +
-                      std::to_string(static_cast<int>(window.size().x)) + " " +
-                      std::to_string(static_cast<int>(window.size().y)) + startFlags(options));
+                      std::to_string(replayableScreenSide(window.size().x)) + " " +
+                      std::to_string(replayableScreenSide(window.size().y)) + startFlags(options));
   }
 
   s.log.write("seed " + std::to_string(seed));

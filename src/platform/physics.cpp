@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/fields.h"
+#include "platform/quote.h"
 
 namespace fm {
 
@@ -1622,7 +1623,7 @@ void Joint::describeJoint(Fields& f) {
         GameObject* o = detail::lookupObject(l->id);
         if (!o) return "no such object";
         Rigidbody* rb = o->get<Rigidbody>();
-        if (!rb) return "object \"" + o->name() + "\" has no body";
+        if (!rb) return "object " + quoteName(o->name()) + " has no body";
         setConnectedBody(rb);
         return {};
       });

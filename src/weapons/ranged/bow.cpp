@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/explosion.h"
 #include "weapons/ranged/frame_fields.h"
@@ -138,10 +139,10 @@ void Arc::shoot() {
 }
 
 void Arc::onFixedStep() {
-  --Cooldown;
-  --CooldownUlt;
-  ++CoolDownShoot;
-  ++timeFirsAtt;
+  countDown(Cooldown);
+  countDown(CooldownUlt);
+  countUp(CoolDownShoot);
+  countUp(timeFirsAtt);
   if (CooldownUlt == kGhostEndsAt) endGhost();
   if (CooldownUlt < 0) paintCue(readyCue());
   Rigidbody* body = rb.get();
@@ -196,7 +197,7 @@ void arrow::onShow() {
 }
 
 void arrow::onFixedStep() {
-  --TimeDestroy;
+  countDown(TimeDestroy);
   Rigidbody* body = rb.get();
   if (TimeDestroy == 1) {
     object().setActive(false);

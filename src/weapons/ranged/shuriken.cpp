@@ -1,6 +1,7 @@
 #include "weapons/ranged/shuriken.h"
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/ranged/frame_fields.h"
@@ -41,8 +42,8 @@ void Shuriken::onDestroy() { weapon_effects::stopListeningForMatchEnd(*this); }
 Collider* Shuriken::ownCollider() const { return object().get<Collider>(); }
 
 void Shuriken::onFixedStep() {
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   handlingPush(rb.get(), direction, maniment);
   direction = readAim().normalized();
   if (direction.length() != 0.0f) Power = direction;
@@ -87,7 +88,7 @@ void Shuriken::throwStar() {
       body->addTorque(static_cast<float>(world().services().random.range(-200, 199)));
     }
   }
-  ++NumberShuriken;
+  countUp(NumberShuriken);
 }
 
 void Shuriken::fireball() {
