@@ -35,15 +35,26 @@ namespace {
 // The hinge joining `leg` to the rest of its fighter: one whose connected
 // body is the leg (the foot's own hinge excepted), looked for in the
 // fighter first and then in the whole scene; else the leg's own hinge.
+// The first hinge in scene order below `o` (itself included, hidden
+// ones too) that passes `holds`; walked in place, nothing collected.
+template <class Holds>
+HingeJoint* firstHinge(const GameObject& o, const Holds& holds) {
+  for (const auto& c : o.components())
+    if (auto* h = dynamic_cast<HingeJoint*>(c.get()); h && !h->isDestroyed() && holds(h)) return h;
+  for (const GameObject* ch : o.children())
+    if (HingeJoint* h = firstHinge(*ch, holds)) return h;
+  return nullptr;
+}
+
 HingeJoint* findHip(GameObject& legObject, Rigidbody* leg, GameObject* foot) {
   auto holdsLeg = [&](HingeJoint* h) { return h->connectedBody() == leg && &h->object() != foot; };
   if (leg) {
     GameObject* top = &legObject;
     while (top->parent()) top = top->parent();
-    for (HingeJoint* h : top->getAllInChildren<HingeJoint>(true))
-      if (holdsLeg(h)) return h;
-    for (HingeJoint* h : legObject.world().all<HingeJoint>(true))
-      if (holdsLeg(h)) return h;
+    if (HingeJoint* h = firstHinge(*top, holdsLeg)) return h;
+    for (const GameObject* r : legObject.world().roots())
+      if (!r->isTemplate())
+        if (HingeJoint* h = firstHinge(*r, holdsLeg)) return h;
   }
   return legObject.get<HingeJoint>();
 }
@@ -63,7 +74,14 @@ HingeJoint* Jambe::hip() const { return hip_.get(); }
 
 HingeJoint* Jambe::footHinge() const {
   GameObject* foot = pied.get();
-  return foot ? foot->get<HingeJoint>() : nullptr;
+  if (!foot) return nullptr;
+  HingeJoint* h = footHinge_.get();
+  if (footHingeOf_ != foot->id() || !h || h->isDestroyed()) {
+    h = foot->get<HingeJoint>();
+    footHinge_ = Ref<HingeJoint>(h);
+    footHingeOf_ = foot->id();
+  }
+  return h;
 }
 
 float Jambe::measure() const {

@@ -52,6 +52,9 @@ class Jambe : public Component {
 
  private:
   Ref<HingeJoint> hip_;
+  // The foot's hinge, taken again only when the foot or its hinge changes.
+  mutable Ref<HingeJoint> footHinge_;
+  mutable int footHingeOf_ = 0;
 };
 
 }  // namespace fm

@@ -237,7 +237,14 @@ void PlayerDirection::aimStep() {
     else if (AiSuivrePlayer != 0)
       return;
   }
-  GameObject* target = world().find(targetName);
+  // The target found last time holds until a lookup could answer otherwise.
+  GameObject* target = aimTarget_.get();
+  if (!target || aimTargetName_ != targetName || aimLookupsAt_ != world().lookupVersion()) {
+    target = world().find(targetName);
+    aimTarget_ = ObjectRef(target);
+    aimTargetName_ = targetName;
+    aimLookupsAt_ = world().lookupVersion();
+  }
   if (!target) return;
   direction = (target->position().xy() - object().position().xy()).normalized();
 }

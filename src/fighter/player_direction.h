@@ -88,6 +88,11 @@ class PlayerDirection : public Component {
   Joystick* activeJoystick() const;
 
  private:
+  // The body the computer aims at, kept between steps (see aimStep).
+  ObjectRef aimTarget_;
+  std::string_view aimTargetName_;
+  std::uint64_t aimLookupsAt_ = 0;
+
   void setUpBrain();
   void chargeMoves();
   void showBar(float fill);

@@ -205,7 +205,8 @@ void ScorePanel::UpdateHighScore() {
 }
 
 void ScorePanel::UpdateCurrScore(const std::string& text) {
-  if (TextLabel* t = currScoreText.get()) t->text = "当前分数：" + text;
+  // Written in place: the label keeps its storage from step to step.
+  if (TextLabel* t = currScoreText.get()) t->text.assign("当前分数：").append(text);
 }
 
 // --------------------------------------------------------------- PanelButton

@@ -1,6 +1,8 @@
 #include "platform/core.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/fields.h"
@@ -58,9 +60,11 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (owner_) owner_->world_->lookupsChanged();
   if (!owner_ || owner_->isTemplate() || owner_->inBatch_ || !created_ || destroyed_) return;
   if (on && !shown_ && owner_->activeInHierarchy()) {
     shown_ = true;
+    owner_->world_->startsPending_ = true;
     onShow();
   } else if (!on && shown_) {
     shown_ = false;
@@ -103,6 +107,26 @@ GameObject::~GameObject() {
   while (!components_.empty()) components_.pop_back();
 }
 
+void GameObject::setName(std::string n) {
+  name_ = std::move(n);
+  world_->lookupsChanged();
+}
+
+bool GameObject::sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool GameObject::keptSince(std::uint64_t stamp) const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o->changedAt_ >= stamp) return false;
+  return true;
+}
+
+bool GameObject::scaleKeptSince(std::uint64_t stamp) const {
+  if (!stamp) return false;
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o->scaleChangedAt_ >= stamp) return false;
+  return true;
+}
+
 void GameObject::setLayer(int layer) {
   layer = std::clamp(layer, 0, 31);
   if (layer_ == layer) return;
@@ -120,6 +144,7 @@ void GameObject::setActive(bool on) {
   if (active_ == on) return;
   bool was = activeInHierarchy();
   active_ = on;
+  world_->lookupsChanged();
   bool now = activeInHierarchy();
   if (template_ || inBatch_ || was == now) return;
   if (now)
@@ -139,13 +164,15 @@ void GameObject::setParent(GameObject* p, bool keepWorld) {
   auto& from = parent_ ? parent_->children_ : world_->roots_;
   from.erase(std::remove(from.begin(), from.end(), this), from.end());
   parent_ = p;
+  transformChanged();
+  scaleChangedAt_ = changedAt_;
   (p ? p->children_ : world_->roots_).push_back(this);
   if (keepWorld) {
     setPosition(pos);
     setRotation(rot);
     Vec3 ps = p ? p->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0.0f ? a : a / b; };
-    localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    setLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
   }
   world_->markOrderDirty();
   bool now = activeInHierarchy();
@@ -174,50 +201,72 @@ std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + 
 
 Vec3 GameObject::position() const {
   if (!parent_) return localPos_;
+  if (positionAt_ && keptSince(positionAt_)) return position_;
   Vec2 p = parent_->toWorld(localPos_.xy());
-  return {p.x, p.y, parent_->position().z + localPos_.z * parent_->lossyScale().z};
+  position_ = {p.x, p.y, parent_->position().z + localPos_.z * parent_->lossyScale().z};
+  positionAt_ = ++transformClock_;
+  return position_;
 }
 
 void GameObject::setPosition(Vec3 p) {
   if (!parent_) {
-    localPos_ = p;
+    setLocalPosition(p);
     return;
   }
   Vec2 l = parent_->toLocal(p.xy());
   float pz = parent_->position().z;
   float sz = parent_->lossyScale().z;
-  localPos_ = {l.x, l.y, sz == 0.0f ? p.z - pz : (p.z - pz) / sz};
+  setLocalPosition({l.x, l.y, sz == 0.0f ? p.z - pz : (p.z - pz) / sz});
 }
 
 float GameObject::rotation() const {
+  if (!parent_) return localRot_;
+  if (rotationAt_ && keptSince(rotationAt_)) return rotation_;
   float r = localRot_;
   for (const GameObject* o = parent_; o; o = o->parent_) r += o->localRot_;
+  rotation_ = r;
+  rotationAt_ = ++transformClock_;
   return r;
 }
 
 void GameObject::setRotation(float deg) {
-  localRot_ = deg - (parent_ ? parent_->rotation() : 0.0f);
+  setLocalRotation(deg - (parent_ ? parent_->rotation() : 0.0f));
 }
 
 Vec3 GameObject::lossyScale() const {
+  if (!parent_) return localScale_;
+  if (scaleAt_ && keptSince(scaleAt_)) return scale_;
   Vec3 s = localScale_;
   for (const GameObject* o = parent_; o; o = o->parent_) {
     s.x *= o->localScale_.x;
     s.y *= o->localScale_.y;
     s.z *= o->localScale_.z;
   }
+  scale_ = s;
+  scaleAt_ = ++transformClock_;
   return s;
 }
 
+// The same numbers as Vec2::rotated(deg), without working out cos and
+// sin again for the angle of last time.
+Vec2 GameObject::Turn::apply(Vec2 v, float deg) {
+  if (!sameBits(deg, degrees)) {
+    degrees = deg;
+    c = std::cos(deg * kDegToRad);
+    s = std::sin(deg * kDegToRad);
+  }
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 Vec2 GameObject::toWorld(Vec2 local) const {
-  Vec2 v =
-      Vec2(local.x * localScale_.x, local.y * localScale_.y).rotated(localRot_) + localPos_.xy();
+  Vec2 v = turn_.apply(Vec2(local.x * localScale_.x, local.y * localScale_.y), localRot_) +
+           localPos_.xy();
   return parent_ ? parent_->toWorld(v) : v;
 }
 
 Vec2 GameObject::toLocal(Vec2 world) const {
   Vec2 v = parent_ ? parent_->toLocal(world) : world;
-  v = (v - localPos_.xy()).rotated(-localRot_);
+  v = unturn_.apply(v - localPos_.xy(), -localRot_);
   return {localScale_.x == 0.0f ? 0.0f : v.x / localScale_.x,
           localScale_.y == 0.0f ? 0.0f : v.y / localScale_.y};
 }
@@ -245,9 +294,11 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   raw->cid_ = nextComponentId++;
+  raw->hooks_ = raw->overriddenHooks();
   componentRegistry()[raw->cid_] = raw;
   components_.push_back(std::move(c));
   world_->markOrderDirty();
+  raw->onAttach();
   if (template_) return;
   if (inBatch_ || world_->batchDepth_ > 0) {
     if (!inBatch_) {
@@ -261,6 +312,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->onCreate();
   if (raw->enabled_ && !raw->shown_ && !raw->destroyed_ && activeInHierarchy()) {
     raw->shown_ = true;
+    world_->startsPending_ = true;
     raw->onShow();
   }
 }
@@ -301,6 +353,7 @@ GameObject& World::create(std::string name, GameObject* parent) {
 GameObject& World::createTemplate(std::string name, GameObject* parent) {
   GameObject& o = create(std::move(name), parent);
   o.template_ = true;
+  lookupsChanged();
   if (o.inBatch_) {
     o.inBatch_ = false;
     batchCreated_.pop_back();
@@ -359,9 +412,9 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
     dst.tag_ = src.tag_;
     dst.layer_ = src.layer_;
     dst.active_ = src.active_;
-    dst.localPos_ = src.localPos_;
-    dst.localRot_ = src.localRot_;
-    dst.localScale_ = src.localScale_;
+    dst.setLocalPosition(src.localPos_);
+    dst.setLocalRotation(src.localRot_);
+    dst.setLocalScale(src.localScale_);
     map[src.id_] = dst.id_;
     copies.push_back(&dst);
     for (auto& c : src.components_)
@@ -374,10 +427,11 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
     // Keep the original's world pose when it had a parent.
     root.setPosition(original.position());
     root.setRotation(original.rotation());
-    root.localScale_ = original.lossyScale();
+    root.setLocalScale(original.lossyScale());
   }
   for (auto* o : copies)
     for (auto& c : o->components_) remapReferences(*c, map);
+  lookupsChanged();  // copied names and shown flags
   endBatch();
   return root;
 }
@@ -419,22 +473,39 @@ void World::runCreationHooks(std::vector<GameObject*> created) {
       }
       if (c->enabled_ && !c->shown_ && !c->destroyed_ && o->activeInHierarchy()) {
         c->shown_ = true;
+        startsPending_ = true;
         c->onShow();
       }
     }
   }
 }
 
+namespace {
+
+// Depth-first ids of a tree: `enter` decides whether an object (and so
+// its subtree) is taken.
+template <class Enter>
+void collectIds(GameObject* o, std::vector<int>& ids, const Enter& enter) {
+  if (!enter(o)) return;
+  ids.push_back(o->id());
+  for (auto* ch : o->children()) collectIds(ch, ids, enter);
+}
+
+}  // namespace
+
+std::vector<int>& World::scratchIds() {
+  if (scratchDepth_ == static_cast<int>(scratchIds_.size())) scratchIds_.emplace_back();
+  std::vector<int>& ids = scratchIds_[static_cast<std::size_t>(scratchDepth_++)];
+  ids.clear();
+  return ids;
+}
+
 void World::showHierarchy(GameObject* root) {
   // Ids: a hook may destroy or hide parts of the tree.
-  std::vector<int> ids;
-  std::function<void(GameObject*)> collect = [&](GameObject* o) {
-    if (!o->active_) return;
-    ids.push_back(o->id_);
-    for (auto* ch : o->children_) collect(ch);
-  };
-  collect(root);
-  for (int id : ids) {
+  std::vector<int>& ids = scratchIds();
+  collectIds(root, ids, [](GameObject* o) { return o->active_; });
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    int id = ids[k];
     GameObject* o = detail::lookupObject(id);
     if (!o || !o->activeInHierarchy()) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -446,21 +517,20 @@ void World::showHierarchy(GameObject* root) {
       }
       if (c->enabled_ && !c->shown_ && !c->destroyed_ && o->activeInHierarchy()) {
         c->shown_ = true;
+        startsPending_ = true;
         c->onShow();
       }
     }
   }
+  releaseScratchIds();
 }
 
 void World::hideHierarchy(GameObject* root) {
-  std::vector<int> ids;
-  std::function<void(GameObject*)> collect = [&](GameObject* o) {
-    if (!o->active_ && o != root) return;  // already hidden below
-    ids.push_back(o->id_);
-    for (auto* ch : o->children_) collect(ch);
-  };
-  collect(root);
-  for (int id : ids) {
+  std::vector<int>& ids = scratchIds();
+  // Hidden objects below are already hidden.
+  collectIds(root, ids, [root](GameObject* o) { return o->active_ || o == root; });
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    int id = ids[k];
     GameObject* o = detail::lookupObject(id);
     if (!o || o->activeInHierarchy()) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -471,6 +541,7 @@ void World::hideHierarchy(GameObject* root) {
       }
     }
   }
+  releaseScratchIds();
 }
 
 void World::destroy(GameObject& o) {
@@ -482,19 +553,16 @@ void World::destroy(GameObject& o) {
 void World::destroy(Component& c) {
   if (c.destroyed_) return;
   c.destroyed_ = true;
+  lookupsChanged();
   pendingComponentDestroy_.push_back(&c);
 }
 
 void World::destroyNow(GameObject* o) {
   // Hooks first, for the whole tree, then free it.
-  std::vector<int> ids;
-  std::function<void(GameObject*)> collect = [&](GameObject* x) {
-    ids.push_back(x->id_);
-    for (auto* ch : x->children_) collect(ch);
-  };
-  collect(o);
-  for (int id : ids) {
-    GameObject* x = detail::lookupObject(id);
+  std::vector<int>& ids = scratchIds();
+  collectIds(o, ids, [](GameObject*) { return true; });
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    GameObject* x = detail::lookupObject(ids[k]);
     if (!x) continue;
     x->pendingDestroy_ = true;
     for (size_t i = 0; i < x->components_.size(); ++i) {
@@ -505,8 +573,8 @@ void World::destroyNow(GameObject* o) {
       }
     }
   }
-  for (int id : ids) {
-    GameObject* x = detail::lookupObject(id);
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    GameObject* x = detail::lookupObject(ids[k]);
     if (!x) continue;
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component* c = x->components_[i].get();
@@ -519,16 +587,16 @@ void World::destroyNow(GameObject* o) {
     }
   }
   GameObject* target = detail::lookupObject(ids.front());
+  releaseScratchIds();
   if (!target) return;
   auto& from = target->parent_ ? target->parent_->children_ : roots_;
   from.erase(std::remove(from.begin(), from.end(), target), from.end());
   // Free children before parents so nobody points at a freed parent.
-  std::vector<GameObject*> order;
-  std::function<void(GameObject*)> post = [&](GameObject* x) {
-    for (auto* ch : x->children_) post(ch);
-    order.push_back(x);
-  };
-  post(target);
+  // The list's storage is kept for the next time (taken, so a nested
+  // call cannot share it).
+  std::vector<GameObject*> order = std::move(freeOrder_);
+  order.clear();
+  collectChildrenFirst(target, order);
   for (auto* x : order) {
     x->children_.clear();
     auto it = std::find_if(owned_.begin(), owned_.end(),
@@ -539,43 +607,86 @@ void World::destroyNow(GameObject* o) {
       owned_.pop_back();
     }
   }
+  order.clear();
+  freeOrder_ = std::move(order);
   markOrderDirty();
 }
 
+void World::collectChildrenFirst(GameObject* o, std::vector<GameObject*>& out) {
+  for (auto* ch : o->children_) collectChildrenFirst(ch, out);
+  out.push_back(o);
+}
+
+namespace {
+
+// The first object in scene order below `o` (itself included) that
+// matches; with `shownOnly` hidden subtrees are passed over, since
+// nothing below a hidden object is shown.
+template <class Match>
+GameObject* firstInTree(GameObject* o, bool shownOnly, const Match& match) {
+  if (shownOnly && !o->activeSelf()) return nullptr;
+  if (match(*o)) return o;
+  for (auto* ch : o->children())
+    if (GameObject* hit = firstInTree(ch, shownOnly, match)) return hit;
+  return nullptr;
+}
+
+template <class Visit>
+void eachInTree(GameObject* o, bool shownOnly, const Visit& visit) {
+  if (shownOnly && !o->activeSelf()) return;
+  visit(o);
+  for (auto* ch : o->children()) eachInTree(ch, shownOnly, visit);
+}
+
+}  // namespace
+
 GameObject* World::find(std::string_view name) const {
-  for (auto* o : allObjects())
-    if (o->name_ == name && o->activeInHierarchy()) return o;
+  for (auto* r : roots_)
+    if (!r->template_)
+      if (auto* o = firstInTree(r, true, [&](const GameObject& x) { return x.name_ == name; }))
+        return o;
   return nullptr;
 }
 
 GameObject* World::findIncludingHidden(std::string_view name) const {
-  for (auto* o : allObjects())
-    if (o->name_ == name) return o;
+  for (auto* r : roots_)
+    if (!r->template_)
+      if (auto* o = firstInTree(r, false, [&](const GameObject& x) { return x.name_ == name; }))
+        return o;
   return nullptr;
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-  for (auto* o : allObjects())
-    if (o->tag_ == tag && o->activeInHierarchy()) return o;
+  for (auto* r : roots_)
+    if (!r->template_)
+      if (auto* o = firstInTree(r, true, [&](const GameObject& x) { return x.tag_ == tag; }))
+        return o;
   return nullptr;
 }
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto* o : allObjects())
-    if (o->tag_ == tag && o->activeInHierarchy()) out.push_back(o);
+  for (auto* r : roots_)
+    if (!r->template_)
+      eachInTree(r, true, [&](GameObject* o) {
+        if (o->tag_ == tag) out.push_back(o);
+      });
   return out;
 }
 
 std::vector<GameObject*> World::allObjects() const {
   std::vector<GameObject*> out;
-  std::function<void(GameObject*)> walk = [&](GameObject* o) {
-    out.push_back(o);
-    for (auto* ch : o->children_) walk(ch);
-  };
   for (auto* r : roots_)
-    if (!r->template_) walk(r);
+    if (!r->template_) eachInTree(r, false, [&](GameObject* o) { out.push_back(o); });
   return out;
+}
+
+void World::noteCamera(const Component& camera) { cameras_.push_back(camera.componentId()); }
+
+void World::forgetGoneCameras() {
+  cameras_.erase(std::remove_if(cameras_.begin(), cameras_.end(),
+                                [](ComponentId id) { return !detail::lookupComponent(id); }),
+                 cameras_.end());
 }
 
 // ------------------------------------------------------------------- Scenes
@@ -624,35 +735,65 @@ void World::loadSceneNow(int index) {
 
 // --------------------------------------------------------------------- Time
 
+void World::appendOrder(GameObject* o) {
+  for (auto& c : o->components_) {
+    Component* p = c.get();
+    order_.push_back(p);
+    if (p->hooks_ & detail::kHookFixedStep) fixedStepOrder_.push_back(p);
+    if (p->hooks_ & detail::kHookFrame) frameOrder_.push_back(p);
+    if (p->hooks_ & detail::kHookLateFrame) lateFrameOrder_.push_back(p);
+  }
+  for (auto* ch : o->children_) appendOrder(ch);
+}
+
 const std::vector<Component*>& World::order() {
   if (!orderDirty_) return order_;
   order_.clear();
-  std::function<void(GameObject*)> walk = [&](GameObject* o) {
-    for (auto& c : o->components_) order_.push_back(c.get());
-    for (auto* ch : o->children_) walk(ch);
-  };
+  fixedStepOrder_.clear();
+  frameOrder_.clear();
+  lateFrameOrder_.clear();
   for (auto* r : roots_)
-    if (!r->template_) walk(r);
+    if (!r->template_) appendOrder(r);
   orderDirty_ = false;
   return order_;
 }
 
+// Calls the hook on every shown component of the list, in scene order,
+// from a snapshot: components made meanwhile wait for the next pass.
+// Skipping the types that do not override the hook skips only no-ops.
+void World::callEach(const std::vector<Component*>& list, void (Component::*hook)()) {
+  if (iterDepth_ == static_cast<int>(iter_.size())) iter_.emplace_back();
+  std::vector<Component*>& snapshot = iter_[static_cast<std::size_t>(iterDepth_++)];
+  snapshot.assign(list.begin(), list.end());
+  for (Component* c : snapshot)
+    if (c->shown_ && !c->destroyed_) (c->*hook)();
+  snapshot.clear();
+  --iterDepth_;
+}
+
 void World::runStarts() {
-  iter_.assign(order().begin(), order().end());
-  for (Component* c : iter_) {
+  // Only a component shown since the last pass can be waiting.
+  if (!startsPending_) return;
+  startsPending_ = false;
+  order();
+  if (iterDepth_ == static_cast<int>(iter_.size())) iter_.emplace_back();
+  std::vector<Component*>& snapshot = iter_[static_cast<std::size_t>(iterDepth_++)];
+  snapshot.assign(order_.begin(), order_.end());
+  for (Component* c : snapshot) {
     if (c->shown_ && !c->started_ && !c->destroyed_) {
       c->started_ = true;
       c->onStart();
     }
   }
+  snapshot.clear();
+  --iterDepth_;
 }
 
 void World::fixedStep() {
   inFixedStep_ = true;
   runStarts();
-  iter_.assign(order().begin(), order().end());
-  for (Component* c : iter_)
-    if (c->shown_ && !c->destroyed_) c->onFixedStep();
+  order();
+  callEach(fixedStepOrder_, &Component::onFixedStep);
   physics_->step(time_.fixedStep);
   ++time_.stepCount;
   inFixedStep_ = false;
@@ -679,12 +820,15 @@ void World::tickTimers() {
       t.owner = 0;
       continue;
     }
-    std::function<void()> fn = t.fn;  // the timer list may grow while it runs
-    if (t.every > 0.0f)
+    // Taken out while it runs: the timer list may grow meanwhile.
+    std::function<void()> fn = std::move(t.fn);
+    bool again = t.every > 0.0f;
+    if (again)
       t.due += t.every;
     else
       t.owner = 0;
     fn();
+    if (again) timers_[best].fn = std::move(fn);
   }
   timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
                                [](const Timer& t) {
@@ -712,13 +856,11 @@ void World::frame(float dt) {
     if (time_.accumulator < 0.0) time_.accumulator = 0.0;
   }
   runStarts();
-  iter_.assign(order().begin(), order().end());
-  for (Component* c : iter_)
-    if (c->shown_ && !c->destroyed_) c->onFrame();
+  order();
+  callEach(frameOrder_, &Component::onFrame);
   tickTimers();
-  iter_.assign(order().begin(), order().end());
-  for (Component* c : iter_)
-    if (c->shown_ && !c->destroyed_) c->onLateFrame();
+  order();
+  callEach(lateFrameOrder_, &Component::onLateFrame);
   endOfFrame();
 }
 
@@ -727,7 +869,8 @@ void World::stepFrame() { frame(time_.fixedStep); }
 void World::endOfFrame() {
   for (int guard = 0; guard < 100; ++guard) {
     if (pendingComponentDestroy_.empty() && pendingDestroy_.empty()) break;
-    std::vector<Component*> comps;
+    std::vector<Component*> comps = std::move(destroyingComponents_);
+    comps.clear();
     comps.swap(pendingComponentDestroy_);
     for (Component* c : comps) {
       GameObject* o = c->owner_;
@@ -743,11 +886,14 @@ void World::endOfFrame() {
       v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
       markOrderDirty();
     }
-    std::vector<int> ids;
+    comps.clear();
+    destroyingComponents_ = std::move(comps);
+    std::vector<int>& ids = scratchIds();
     for (auto* o : pendingDestroy_) ids.push_back(o->id_);
     pendingDestroy_.clear();
-    for (int id : ids)
-      if (GameObject* o = detail::lookupObject(id)) destroyNow(o);
+    for (std::size_t k = 0; k < ids.size(); ++k)
+      if (GameObject* o = detail::lookupObject(ids[k])) destroyNow(o);
+    releaseScratchIds();
   }
   if (pendingScene_ >= 0) loadSceneNow(pendingScene_);
 }

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math.h"
@@ -25,6 +28,28 @@ using ComponentId = std::uint64_t;
 namespace detail {
 GameObject* lookupObject(int id);
 Component* lookupComponent(ComponentId id);
+
+// Bits of Component::overriddenHooks(): which per-step and event hooks a
+// component type overrides, so the world calls only those.
+enum HookBit : unsigned {
+  kHookStart = 1u << 0,
+  kHookFixedStep = 1u << 1,
+  kHookFrame = 1u << 2,
+  kHookLateFrame = 1u << 3,
+  kHookContactBegin = 1u << 4,
+  kHookContactEnd = 1u << 5,
+  kHookTriggerEnter = 1u << 6,
+  kHookTriggerStay = 1u << 7,
+  kHookTriggerExit = 1u << 8,
+  kAllHooks = ~0u,
+};
+
+// A hook is overridden when its member pointer no longer names
+// Component's own (empty) hook.
+template <class Hook, class Base>
+constexpr unsigned hookBitIf(unsigned bit) {
+  return std::is_same_v<Hook, Base> ? 0u : bit;
+}
 }  // namespace detail
 
 // A handle to an object: reads as null once the object is destroyed.
@@ -109,6 +134,15 @@ class Component {
   virtual void onTriggerStay(const Contact&) {}
   virtual void onTriggerExit(const Contact&) {}
 
+  // Which hooks the component's type overrides (detail::HookBit). Set by
+  // FM_COMPONENT; a type without it, or a subclass that has no
+  // FM_COMPONENT of its own, counts as overriding every hook.
+  virtual unsigned overriddenHooks() const { return detail::kAllHooks; }
+  // The type overrides one of these hooks (bits of detail::HookBit).
+  bool overrides(unsigned hookBits) const { return (hooks_ & hookBits) != 0; }
+  // Destroyed, or waiting for the end of the frame to be.
+  bool isDestroyed() const { return destroyed_; }
+
   // Timers in game seconds (scaled time). `every` <= 0 means once.
   // Timers keep running while the object is hidden; they end with the
   // component. Returns an id for cancelTimer.
@@ -127,11 +161,37 @@ class Component {
   GameObject* owner_ = nullptr;
   ComponentId cid_ = 0;
   bool enabled_ = true;
-  bool created_ = false;    // onCreate ran
-  bool shown_ = false;      // onShow ran without a matching onHide
-  bool started_ = false;    // onStart ran
-  bool destroyed_ = false;  // onDestroy ran or pending
+  bool created_ = false;                // onCreate ran
+  bool shown_ = false;                  // onShow ran without a matching onHide
+  bool started_ = false;                // onStart ran
+  bool destroyed_ = false;              // onDestroy ran or pending
+  unsigned hooks_ = detail::kAllHooks;  // overriddenHooks(), read once at attach
+
+ protected:
+  // Called once the component is on its object, before any other hook
+  // (templates and copies included). Engine components use it to make
+  // themselves known to the world.
+  virtual void onAttach() {}
 };
+
+// The body of overriddenHooks() for the component type Name.
+#define FM_DETAIL_HOOKS(Name)                                                               \
+  unsigned overriddenHooks() const override {                                               \
+    using Self_ = Name;                                                                     \
+    using Plain_ = void (::fm::Component::*)();                                             \
+    using Event_ = void (::fm::Component::*)(const ::fm::Contact&);                         \
+    if (typeid(*this) != typeid(Self_)) return ::fm::detail::kAllHooks;                     \
+    namespace d_ = ::fm::detail;                                                            \
+    return d_::hookBitIf<decltype(&Self_::onStart), Plain_>(d_::kHookStart) |               \
+           d_::hookBitIf<decltype(&Self_::onFixedStep), Plain_>(d_::kHookFixedStep) |       \
+           d_::hookBitIf<decltype(&Self_::onFrame), Plain_>(d_::kHookFrame) |               \
+           d_::hookBitIf<decltype(&Self_::onLateFrame), Plain_>(d_::kHookLateFrame) |       \
+           d_::hookBitIf<decltype(&Self_::onContactBegin), Event_>(d_::kHookContactBegin) | \
+           d_::hookBitIf<decltype(&Self_::onContactEnd), Event_>(d_::kHookContactEnd) |     \
+           d_::hookBitIf<decltype(&Self_::onTriggerEnter), Event_>(d_::kHookTriggerEnter) | \
+           d_::hookBitIf<decltype(&Self_::onTriggerStay), Event_>(d_::kHookTriggerStay) |   \
+           d_::hookBitIf<decltype(&Self_::onTriggerExit), Event_>(d_::kHookTriggerExit);    \
+  }
 
 #define FM_COMPONENT(Name)                                           \
  public:                                                             \
@@ -139,7 +199,8 @@ class Component {
   const char* typeName() const override { return kTypeName; }        \
   std::unique_ptr<::fm::Component> cloneComponent() const override { \
     return std::make_unique<Name>(*this);                            \
-  }
+  }                                                                  \
+  FM_DETAIL_HOOKS(Name)
 
 // Same as FM_COMPONENT but with a type name for the runner that differs
 // from the class name (engine components: "body", "sprite", ...).
@@ -149,7 +210,8 @@ class Component {
   const char* typeName() const override { return kTypeName; }        \
   std::unique_ptr<::fm::Component> cloneComponent() const override { \
     return std::make_unique<Name>(*this);                            \
-  }
+  }                                                                  \
+  FM_DETAIL_HOOKS(Name)
 
 class GameObject {
  public:
@@ -162,7 +224,7 @@ class GameObject {
   int id() const { return id_; }
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
   bool hasTag(std::string_view t) const { return tag_ == t; }
@@ -186,11 +248,23 @@ class GameObject {
 
   // Transform: local values relative to the parent.
   Vec3 localPosition() const { return localPos_; }
-  void setLocalPosition(Vec3 p) { localPos_ = p; }
+  void setLocalPosition(Vec3 p) {
+    if (!sameBits(localPos_, p)) transformChanged();
+    localPos_ = p;
+  }
   float localRotation() const { return localRot_; }
-  void setLocalRotation(float deg) { localRot_ = deg; }
+  void setLocalRotation(float deg) {
+    if (!sameBits(localRot_, deg)) transformChanged();
+    localRot_ = deg;
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    if (!sameBits(localScale_, s)) {
+      transformChanged();
+      scaleChangedAt_ = changedAt_;
+    }
+    localScale_ = s;
+  }
 
   // World forms.
   Vec3 position() const;
@@ -206,6 +280,15 @@ class GameObject {
   Vec2 toWorldDirection(Vec2 local) const;
   Vec2 up() const { return toWorldDirection({0, 1}); }
   Vec2 right() const { return toWorldDirection({1, 0}); }
+  // A stamp of the transform clock, and whether no local value up the
+  // parent chain has changed since it was taken (the world pose then
+  // reads the same as it did then).
+  static std::uint64_t transformStamp() { return ++transformClock_; }
+  bool poseKeptSince(std::uint64_t stamp) const { return stamp && keptSince(stamp); }
+  // Only this object's own local values are unchanged since the stamp.
+  bool localKeptSince(std::uint64_t stamp) const { return stamp && changedAt_ < stamp; }
+  // No scale (and no parent) up the chain has changed since the stamp.
+  bool scaleKeptSince(std::uint64_t stamp) const;
   // Moves by delta along the object's own axes (selfAxes) or world axes.
   void translate(Vec2 delta, bool selfAxes);
 
@@ -265,6 +348,24 @@ class GameObject {
   GameObject(World& w, int id, std::string name);
   void attach(std::unique_ptr<Component> c);
   template <class T>
+  T* firstInChildren(bool includeHidden) const {
+    if (!includeHidden && !activeInHierarchy()) return nullptr;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    for (auto* ch : children_)
+      if (T* t = ch->firstInChildren<T>(includeHidden)) return t;
+    return nullptr;
+  }
+  // World poses are kept until this object or an ancestor changes: every
+  // change of a local value takes a new stamp from one clock, and a kept
+  // pose is good while it is newer than every stamp up its parent chain.
+  static bool sameBits(float a, float b);
+  static bool sameBits(Vec3 a, Vec3 b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+  }
+  void transformChanged() { changedAt_ = ++transformClock_; }
+  bool keptSince(std::uint64_t stamp) const;
+  template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeHidden) const {
     if (!includeHidden && !activeInHierarchy()) return;
     for (auto& c : components_)
@@ -288,6 +389,21 @@ class GameObject {
   float localRot_ = 0.0f;
   Vec3 localScale_{1, 1, 1};
   std::vector<std::unique_ptr<Component>> components_;
+
+  inline static std::uint64_t transformClock_ = 0;
+  std::uint64_t changedAt_ = 0;       // last change of a local value or the parent
+  std::uint64_t scaleChangedAt_ = 0;  // last change of the local scale or the parent
+  mutable std::uint64_t positionAt_ = 0, rotationAt_ = 0, scaleAt_ = 0;
+  mutable Vec3 position_;
+  mutable float rotation_ = 0.0f;
+  mutable Vec3 scale_;
+  // cos and sin of the angles toWorld and toLocal turn by (the local
+  // rotation and its negative), kept while the angle is the same.
+  struct Turn {
+    float degrees = 0.0f, c = 1.0f, s = 0.0f;
+    Vec2 apply(Vec2 v, float deg);
+  };
+  mutable Turn turn_, unturn_;
 };
 
 // Game time. All durations in seconds.
@@ -349,12 +465,24 @@ class World {
       if (!r->template_) r->collectInChildren<T>(out, includeHidden);
     return out;
   }
+  // The same as all<T>() into a list the caller keeps (cleared first), so
+  // a lookup made often reuses its storage.
+  template <class T>
+  void collect(std::vector<T*>& out, bool includeHidden = true) const {
+    out.clear();
+    for (auto* r : roots_)
+      if (!r->template_) r->collectInChildren<T>(out, includeHidden);
+  }
   template <class T>
   T* first(bool includeHidden = false) const {
-    auto v = all<T>(includeHidden);
-    return v.empty() ? nullptr : v.front();
+    for (auto* r : roots_)
+      if (!r->template_)
+        if (T* t = r->firstInChildren<T>(includeHidden)) return t;
+    return nullptr;
   }
   const std::vector<GameObject*>& roots() const { return roots_; }
+  // Live objects, templates included.
+  std::size_t objectCount() const { return owned_.size(); }
 
   // Scenes.
   void registerScene(int index, std::string name, SceneBuilder builder);
@@ -379,7 +507,27 @@ class World {
 
   // Called when a component or object changes in a way that changes the
   // scene order; internal.
-  void markOrderDirty() { orderDirty_ = true; }
+  void markOrderDirty() {
+    orderDirty_ = true;
+    ++lookupVersion_;
+  }
+  // Changes whenever what a lookup by name, tag or type could find may
+  // have changed (objects made, moved in the tree, shown, hidden, renamed
+  // or destroyed; components added, enabled, disabled or destroyed).
+  // Lookups that are kept between frames compare it.
+  std::uint64_t lookupVersion() const { return lookupVersion_; }
+  void lookupsChanged() { ++lookupVersion_; }
+  // Cameras attached so far (some may be gone or hidden): what
+  // mainCamera() chooses from without walking every object.
+  const std::vector<ComponentId>& cameras() const { return cameras_; }
+  void noteCamera(const Component& camera);
+  void forgetGoneCameras();
+  // The main camera chosen at lookupVersion() `version` (render.h).
+  struct CameraChoice {
+    std::uint64_t version = ~std::uint64_t{0};
+    ComponentId camera = 0;
+  };
+  CameraChoice& mainCameraChoice() { return mainCameraChoice_; }
   struct Internal;
 
  private:
@@ -393,9 +541,14 @@ class World {
   void runHooksOn(Component& c);
   void endOfFrame();
   void destroyNow(GameObject* o);
+  static void collectChildrenFirst(GameObject* o, std::vector<GameObject*>& out);
   void unloadScene();
   void runStarts();
   const std::vector<Component*>& order();
+  void appendOrder(GameObject* o);
+  void callEach(const std::vector<Component*>& list, void (Component::*hook)());
+  std::vector<int>& scratchIds();
+  void releaseScratchIds() { --scratchDepth_; }
   void tickTimers();
   void showHierarchy(GameObject* o);
   void hideHierarchy(GameObject* o);
@@ -406,10 +559,27 @@ class World {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> order_;
-  std::vector<Component*> iter_;
+  // The components of order_ whose type overrides each hook.
+  std::vector<Component*> fixedStepOrder_;
+  std::vector<Component*> frameOrder_;
+  std::vector<Component*> lateFrameOrder_;
+  // A snapshot per nesting level: a hook may change the order meanwhile.
+  std::deque<std::vector<Component*>> iter_;
+  int iterDepth_ = 0;
+  // Id lists for tree walks whose hooks may change the tree (a deque:
+  // a nested walk adding a list leaves the outer ones in place).
+  std::deque<std::vector<int>> scratchIds_;
+  int scratchDepth_ = 0;
   bool orderDirty_ = true;
+  // Some shown component may still wait for its onStart.
+  bool startsPending_ = true;
+  std::uint64_t lookupVersion_ = 0;
+  std::vector<ComponentId> cameras_;
+  CameraChoice mainCameraChoice_;
   std::vector<GameObject*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
+  std::vector<Component*> destroyingComponents_;  // storage kept between frames
+  std::vector<GameObject*> freeOrder_;            // likewise
   int batchDepth_ = 0;
   std::vector<GameObject*> batchCreated_;
 

@@ -80,6 +80,9 @@ struct BodyNode {
   Collider* ownerCollider = nullptr;
   Vec2 lastPos;
   float lastRot = 0.0f;
+  // When lastPos and lastRot were last exchanged (a transform stamp; 0:
+  // compare the poses).
+  std::uint64_t exchangedAt = 0;
   int depth = 0;
   std::uint64_t serial = 0;
   std::uint32_t fieldStamp = 0;
@@ -272,6 +275,7 @@ class Collider : public Component {
   Vec2 builtScale_;
   Vec2 builtCenter_;
   float builtAngle_ = 0.0f;
+  std::uint64_t builtAt_ = 0;  // transform stamp of the built values (0: none)
   int layer_ = 0;
   std::uint32_t fieldMask_ = 0;  // force-field mask; used when isField_
   bool isField_ = false;
@@ -586,6 +590,38 @@ class BareBox2D {
   void step(float dt);
   Vec2 position(int body) const;
   int bodyCount() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Bare Box2D holding a copy of a physics world's Box2D side: the same
+// bodies, shapes, masses, joints and collision decisions, with no engine
+// around them. What bench/ measures a real match against. Not for game
+// code.
+class BareMirror {
+ public:
+  explicit BareMirror(PhysicsWorld& source);
+  ~BareMirror();
+  BareMirror(const BareMirror&) = delete;
+  BareMirror& operator=(const BareMirror&) = delete;
+
+  // Makes the copy again from the source as it is now (poses and
+  // velocities included).
+  void copyWorld();
+  // The source still has the bodies, shapes and joints of the copy.
+  bool matchesSource() const;
+  // Takes over the source's velocities and sleep states, body by body.
+  void copyVelocities();
+  // One step with the source's iterations.
+  void step(float dt);
+  // The same, for the step right after copyWorld() that finds the contacts
+  // (apart from step() so a profile can tell the two).
+  void settle(float dt);
+  int bodyCount() const;
+  int jointCount() const;
+  int contactCount() const;
 
  private:
   struct Impl;

@@ -94,6 +94,9 @@ struct Renderer::Backend {
   SDL_Renderer* sdl;
   float pixelOffset = 0.0f;
   bool splitOpaque = false;
+  // Build the triangles but hand nothing to SDL (buildDrawList).
+  bool dryRun = false;
+  DrawListStats stats;
   std::vector<int> opaque;
   TextCache text;
   std::vector<SDL_Vertex> verts;
@@ -190,6 +193,17 @@ class Painter {
   // after every item, so draw order holds.
   void flush() {
     int nv = static_cast<int>(b_.verts.size());
+    if (nv > 0) {
+      b_.stats.vertices += nv;
+      b_.stats.triangles += static_cast<int>((b_.opaque.size() + b_.indices.size()) / 3);
+      b_.stats.batches += (b_.opaque.empty() ? 0 : 1) + (b_.indices.empty() ? 0 : 1);
+    }
+    if (b_.dryRun) {
+      b_.verts.clear();
+      b_.indices.clear();
+      b_.opaque.clear();
+      return;
+    }
     if (!b_.opaque.empty()) {
       SDL_SetRenderDrawBlendMode(b_.sdl, SDL_BLENDMODE_NONE);
       SDL_RenderGeometry(b_.sdl, nullptr, b_.verts.data(), nv, b_.opaque.data(),
@@ -616,7 +630,10 @@ void Painter::text(const TextLabel& t) {
     idx[3 * i + 1] = i + 1;
     idx[3 * i + 2] = i + 2;
   }
-  SDL_RenderGeometry(b_.sdl, e->texture, v, quad.n, idx, 3 * (quad.n - 2));
+  b_.stats.vertices += quad.n;
+  b_.stats.triangles += quad.n - 2;
+  ++b_.stats.batches;
+  if (!b_.dryRun) SDL_RenderGeometry(b_.sdl, e->texture, v, quad.n, idx, 3 * (quad.n - 2));
 }
 
 void Painter::particles(const ParticleEmitter& e) {
@@ -771,7 +788,11 @@ float ParticleEmitter::nextUnit() {
   return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
-void ParticleEmitter::onCreate() { rng_ = 0x51ed27a3c0ffee11ull ^ componentId(); }
+void ParticleEmitter::onCreate() {
+  rng_ = 0x51ed27a3c0ffee11ull ^ componentId();
+  // Room for the most particles at once: emitting never grows the list.
+  particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, 4096)));
+}
 
 void ParticleEmitter::onShow() {
   clear();
@@ -870,14 +891,72 @@ void Camera::describe(Fields& f) {
   f.add("background", background);
 }
 
-Camera* mainCamera(World& w) {
-  Camera* firstShown = nullptr;
-  for (Camera* c : w.all<Camera>(false)) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (c->object().name() == "Main Camera") return c;
-    if (!firstShown) firstShown = c;
+namespace {
+
+int depthOf(const GameObject* o) {
+  int d = 0;
+  for (; o->parent(); o = o->parent()) ++d;
+  return d;
+}
+
+std::ptrdiff_t indexIn(const std::vector<GameObject*>& list, const GameObject* o) {
+  return std::find(list.begin(), list.end(), o) - list.begin();
+}
+
+// `a` comes before `b` in scene order (a depth-first walk of the roots).
+bool sceneBefore(const World& w, const GameObject* a, const GameObject* b) {
+  if (a == b) return false;
+  const GameObject* x = a;
+  const GameObject* y = b;
+  int dx = depthOf(x), dy = depthOf(y);
+  for (; dx > dy; --dx) x = x->parent();
+  for (; dy > dx; --dy) y = y->parent();
+  if (x == y) return x == a;  // an ancestor comes before its descendants
+  while (x->parent() != y->parent()) {
+    x = x->parent();
+    y = y->parent();
   }
-  return firstShown;
+  const auto& siblings = x->parent() ? x->parent()->children() : w.roots();
+  return indexIn(siblings, x) < indexIn(siblings, y);
+}
+
+bool componentBefore(const World& w, const Component* a, const Component* b) {
+  if (&a->object() != &b->object()) return sceneBefore(w, &a->object(), &b->object());
+  for (const auto& c : a->object().components()) {
+    if (c.get() == a) return true;
+    if (c.get() == b) return false;
+  }
+  return false;
+}
+
+bool underTemplateRoot(const GameObject& o) {
+  const GameObject* r = &o;
+  while (r->parent()) r = r->parent();
+  return r->isTemplate();
+}
+
+}  // namespace
+
+// Chosen again only when the world's lookups may have changed, from the
+// cameras the world knows, so a frame costs nothing while the scene holds.
+Camera* mainCamera(World& w) {
+  World::CameraChoice& choice = w.mainCameraChoice();
+  if (choice.version == w.lookupVersion())
+    return choice.camera ? static_cast<Camera*>(detail::lookupComponent(choice.camera)) : nullptr;
+  w.forgetGoneCameras();
+  Camera* named = nullptr;
+  Camera* firstShown = nullptr;
+  for (ComponentId id : w.cameras()) {
+    auto* c = static_cast<Camera*>(detail::lookupComponent(id));
+    if (!c || c->isDestroyed() || !c->isActiveAndEnabled() || underTemplateRoot(c->object()))
+      continue;
+    if (!firstShown || componentBefore(w, c, firstShown)) firstShown = c;
+    if (c->object().name() == "Main Camera" && (!named || componentBefore(w, c, named))) named = c;
+  }
+  Camera* chosen = named ? named : firstShown;
+  choice.version = w.lookupVersion();
+  choice.camera = chosen ? chosen->componentId() : 0;
+  return chosen;
 }
 
 Camera* ScreenOverlay::boundCamera() const {
@@ -948,19 +1027,30 @@ void Renderer::draw(World& w) {
   present();
 }
 
+DrawListStats Renderer::buildDrawList(World& w) {
+  if (!sdl_) return {};
+  backend_->dryRun = true;
+  render(w);
+  backend_->dryRun = false;
+  return backend_->stats;
+}
+
 void Renderer::render(World& w) {
   lastWorld_ = &w;
   lastItems_ = 0;
   if (!sdl_) return;
   Backend& b = *backend_;
+  b.stats = {};
   Camera* cam = mainCamera(w);
-  SDL_Color bg = toSdl(cam ? cam->background : Color{0, 0, 0, 1});
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(sdl_);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  if (!b.dryRun) {
+    SDL_Color bg = toSdl(cam ? cam->background : Color{0, 0, 0, 1});
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(sdl_);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  }
   if (!cam) {
-    SDL_RenderFlush(sdl_);
+    if (!b.dryRun) SDL_RenderFlush(sdl_);
     return;
   }
 
@@ -1009,8 +1099,9 @@ void Renderer::render(World& w) {
   }
   painter.flush();
   lastItems_ = static_cast<int>(b.items.size());
+  b.stats.items = lastItems_;
   b.text.endFrame();
-  SDL_RenderFlush(sdl_);
+  if (!b.dryRun) SDL_RenderFlush(sdl_);
 }
 
 bool Renderer::readPixels(std::vector<std::uint8_t>& out, int& w, int& h) {

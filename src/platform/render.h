@@ -197,6 +197,9 @@ class Camera : public Component {
   Vec2 screenSize() const;
 
   void describe(Fields& f) override;
+
+ protected:
+  void onAttach() override { world().noteCamera(*this); }
 };
 
 // The first shown camera on an object named "Main Camera", else the
@@ -229,6 +232,14 @@ struct Rgba {
   bool operator==(const Rgba&) const = default;
 };
 
+// What one frame's draw list holds.
+struct DrawListStats {
+  int items = 0;     // drawables drawn
+  int vertices = 0;  // triangle corners built
+  int triangles = 0;
+  int batches = 0;  // geometry calls that would go to SDL
+};
+
 // Turns a World into pixels through its main camera. Text needs a CJK
 // font (FRAYMARK_FONT, else the system's); without one text is skipped
 // and one log line is written.
@@ -252,6 +263,9 @@ class Renderer {
   bool hasFont() const;
   // Number of items drawn by the last draw (tests, diagnostics).
   int lastItemCount() const { return lastItems_; }
+  // Builds the frame's triangles as draw() does without handing them to
+  // SDL: the CPU side of a frame, before any rasteriser (benchmarks).
+  DrawListStats buildDrawList(World& w);
 
   struct Backend;
 

@@ -184,6 +184,8 @@ class AudioBackend {
 // Records and plays nothing.
 class SilentAudio : public AudioBackend {
  public:
+  // Room for a long run's clips, so playing one does not allocate.
+  SilentAudio() { played_.reserve(4096); }
   void play(Clip clip, float volume) override { played_.push_back({clip, volume}); }
 };
 

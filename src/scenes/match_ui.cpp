@@ -264,10 +264,11 @@ void EndPanelSummary::refresh() {
     int best = truncatedScore(prefs ? prefs->getFloat(keys::kHighScore, 0.0f) : 0.0f);
     if (t) t->text = "挑战结束";
     if (win) {
-      win->text = "本次得分：" + std::to_string(bar ? roundHalfToEven(bar->TimeRecord) : 0);
+      win->text.assign("本次得分：")
+          .append(std::to_string(bar ? roundHalfToEven(bar->TimeRecord) : 0));
       win->color = kGold;
     }
-    if (more) more->text = "最高分数：" + std::to_string(best);
+    if (more) more->text.assign("最高分数：").append(std::to_string(best));
     return;
   }
   int blueWins = gm ? gm->GaucheVictory : 0;
@@ -297,8 +298,13 @@ void EndPanelSummary::refresh() {
       win->color = kInk;
     }
   }
+  // Written in place every frame: the label keeps its storage.
   if (more)
-    more->text = "蓝方 " + std::to_string(blueWins) + " : " + std::to_string(redWins) + " 红方";
+    more->text.assign("蓝方 ")
+        .append(std::to_string(blueWins))
+        .append(" : ")
+        .append(std::to_string(redWins))
+        .append(" 红方");
 }
 
 // ----------------------------------------------------------------- builders

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "arena/scenery.h"
 #include "combat/collision_weapon.h"
 #include "fighter/camerafollow.h"
 #include "fighter/destroy_in_time.h"
@@ -167,6 +168,19 @@ TrackTemplates buildTrackTemplates(World& w) {
     paint(top, Shape::Rect, kPadSize, kPadColour, 2);
     Sprite& rim = paint(top, Shape::Rect, {kPadSize.x * 0.35f, kPadSize.y}, kPadRim, 3);
     rim.pivot = {kPadSize.x * 0.325f, 0};
+    // A pad the generator drops into a step settles on top of it: a sensor
+    // a little inside the pad sees the ground while the pad is buried.
+    // Held in place and heavy, so that only its settling moves it.
+    pad.setLayer(kScenery);
+    auto& body = pad.add<Rigidbody>();
+    body.setMass(1000.0f);
+    body.setGravityScale(0.0f);
+    body.setConstraints(constraint::kFreezeAll);
+    auto& sensor = pad.add<BoxCollider>();
+    sensor.setSize({kPadSize.x - 0.15f, kPadSize.y - 0.3f});
+    sensor.setOffset({kPadSize.x * 0.5f, 0});
+    sensor.setTrigger(true);
+    pad.add<PropulseurPosition>();
     t.pad = ObjectRef(pad);
   }
   {

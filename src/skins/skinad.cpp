@@ -201,7 +201,8 @@ void skinad::touchPlayer(const Contact& c) {
   if (randomFrappe != kBlastDraw) return;
   World& w = world();
   for (Vec2 p : c.points) {
-    for (explsionActiveKnockBack* blast : w.all<explsionActiveKnockBack>(true)) {
+    w.collect(blasts_, true);
+    for (explsionActiveKnockBack* blast : blasts_) {
       GameObject& b = blast->object();
       if (b.name() == kBlastName) {
         b.setActive(false);

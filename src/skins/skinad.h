@@ -19,6 +19,7 @@ class PlayerDirection;
 class Equilibre;
 class Pied;
 class Jambe;
+class explsionActiveKnockBack;
 class barre;
 
 class skinad : public Component {
@@ -93,6 +94,8 @@ class skinad : public Component {
   void onContactBegin(const Contact& c) override;
 
  private:
+  // Scratch for touchPlayer (its storage is kept between contacts).
+  std::vector<explsionActiveKnockBack*> blasts_;
   void paint();
   void findTorso();
   void endPassThrough();

@@ -1,5 +1,6 @@
 #include "weapons/catalog.h"
 
+#include "weapons/melee/baguette_rig.h"
 #include "weapons/melee/boot_rig.h"
 #include "weapons/melee/bouclier_rig.h"
 #include "weapons/melee/faux_rig.h"
@@ -21,8 +22,10 @@
 #include "weapons/ranged/bomb_rig.h"
 #include "weapons/ranged/boomerang_rig.h"
 #include "weapons/ranged/bow_rig.h"
+#include "weapons/ranged/firearm_rig.h"
 #include "weapons/ranged/grappin_rig.h"
 #include "weapons/ranged/guitar_rig.h"
+#include "weapons/ranged/pinceau_rig.h"
 #include "weapons/ranged/portal_gun_rig.h"
 #include "weapons/ranged/shuriken_rig.h"
 
@@ -36,8 +39,8 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {1, "剑", false, {"Sword1", nullptr}, "Sword", &buildSword},
     {2, "锤", false, {"Marteau11", "Marteau1"}, "Hammer", &buildHammer},
     {3, "抓钩", false, {"Grappin1", "Grappin11"}, "grappin", &buildGrappin},
-    {4, "枪", false, {"Shoot1", nullptr}, "Gun", nullptr},
-    {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", nullptr},
+    {4, "枪", false, {"Shoot1", nullptr}, "Gun", &buildGun},
+    {5, "权杖", false, {"Baguette11", "Baguette1"}, "Baguette", &buildBaguette},
     {6, "连枷", false, {"Yoyo1", nullptr}, "Yoyo", &buildYoyo},
     {7, "弓", false, {"Arc1", nullptr}, "Arc", &buildBow},
     {8, "回旋镖", true, {"Boot1", "Boot11"}, "Boomerang", &buildBoomerang},
@@ -53,16 +56,16 @@ constexpr std::array<WeaponEntry, kCount> kWeapons{{
     {18, "圆锯", true, {"Scie1", "Scie11"}, "SCi", &buildSci},
     {19, "斧头", false, {"Hache1", nullptr}, "Hache", &buildHache},
     {20, "长矛", false, {"Lance1", nullptr}, "Lance", &buildLance},
-    {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", nullptr},
+    {21, "狙击枪", false, {"Sniper1", nullptr}, "Sniper", &buildSniper},
     {22, "盾", false, {"Bouclier1", nullptr}, "Bouclier", &buildBouclier},
     {23, "无限手套", true, {"Gauntlet1", nullptr}, "InfinityGauntlet", &buildInfinityGauntlet},
     {24, "矛", false, {"Spear11", "Spear1"}, "Lancier", &buildLancier},
     {25, "光剑", true, {"Lightsaber1", "Lightsaber11"}, "lightsab", &buildLightsaber},
-    {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", nullptr},
+    {26, "火箭炮", false, {"Bazouka1", nullptr}, "Bazouka", &buildBazouka},
     {27, "镐", false, {"Pioche11", "Pioche1"}, "Pioche", &buildPioche},
     {28, "飞镖", false, {"Shuriken1", nullptr}, "Shuriken", &buildShuriken},
     {29, "钢铁手套", true, {"IronHand1", nullptr}, "IronHand", &buildIronHand},
-    {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", nullptr},
+    {30, "画笔", true, {"Pinceau11", "Pinceau1"}, "Pinceau", &buildPinceau},
 }};
 
 }  // namespace

@@ -140,6 +140,12 @@ GameObject* firstFree(std::span<ObjectRef> pool) {
   return nullptr;
 }
 
+void openPool(std::span<ObjectRef> pool) {
+  for (ObjectRef& r : pool)
+    if (GameObject* o = r.get(); o && o->parent() && !o->parent()->activeSelf())
+      o->parent()->setActive(true);
+}
+
 }  // namespace weapon_effects
 
 }  // namespace fm

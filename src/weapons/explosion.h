@@ -82,6 +82,11 @@ void setOff(GameObject& blast, Vec2 at, float rotation = 0.0f);
 // when every one is in use (pools never grow).
 GameObject* firstFree(std::span<ObjectRef> pool);
 
+// Shows the hidden holders of a pool's entries: a weapon's own pools wait
+// hidden beside the fighter (and go with the weapon at match start when
+// nobody chose it) until the weapon is first shown.
+void openPool(std::span<ObjectRef> pool);
+
 }  // namespace weapon_effects
 
 }  // namespace fm

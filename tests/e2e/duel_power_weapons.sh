@@ -4,8 +4,9 @@
 # blue swings and fires by script, red is the strongest computer. After
 # a long match nothing is NaN, and once both sides have stopped, every
 # effect has hidden itself, the human no longer drifts from a scramble and the
-# meteor shower is off. The match is kept going: no health bars, on a
-# closed arena with no fall-out zones.
+# meteor shower is off. The match is kept going: no health bars, on the
+# closed tower with its one way out (the pit under the electric strips)
+# switched off.
 source "$(dirname "${BASH_SOURCE[0]}")/duel_common.bash" "$@"
 
 # effects WEAPON SIDE: the effect objects of that weapon on side 1 or 2.
@@ -23,6 +24,7 @@ effects() {
 play() {
   local blue=$1 red=$2 script="$WORK/duel-$1-$2.fmk"
   {
+    echo "set Oubliette endgame STOP true"
     echo "step 120"
     for _ in $(seq 30); do
       echo "stick left 0.25 0.02"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The bow, boomerang, guitar, bombs and throwing stars in real matches:
 # each against the sword and against itself.
-#  - The computer plays red with the weapon for 30 s in a closed arena
-#    (no fall-out, no health bars), then stops; 8 s later no projectile
+#  - The computer plays red with the weapon for 30 s in the closed tower
+#    (its pit switched off, no health bars), then stops; 8 s later no projectile
 #    or effect is left shown, neither fighter is left faded and no
 #    position is NaN.
 #  - A computer-against-computer demo duel with the weapon runs to its
@@ -14,6 +14,7 @@ WEAPONS=(7 8 13 15 28)
 EFFECTS=(Fleche Impact Bombe Explosion Montagne Feu Laser UpSouffle RandomAttackNote)
 
 cat >"$WORK/rest.fmk" <<SCRIPT
+set Oubliette endgame STOP true
 step 1500
 set bout2 PlayerDirection AI false
 step 400

@@ -235,6 +235,28 @@ TEST(SurvivalTrack, TheRealPiecesMakeAGroundWithoutHolesUpToTheEndWall) {
   EXPECT_TRUE(wall);
 }
 
+TEST(SurvivalTrack, JumpPadsDroppedIntoAStepRiseOnTopAndPadsOnTheSurfaceStayPut) {
+  World w;
+  w.services().random.setSeed(5);
+  TrackTemplates t;
+  buildScene(w, [&](World& world) {
+    t = buildTrackTemplates(world);
+    GameObject& flat = world.instantiate(*t.flat.get(), Vec3(0, 1.5f, 0), 0.0f);
+    flat.setName("Palier");
+  });
+  // The pad template lies flat once turned a quarter: one sunk 1 unit into
+  // the flat section, one on its surface.
+  GameObject& buried = w.instantiate(*t.pad.get(), Vec3(4, 0.5f, 0), 90.0f);
+  GameObject& onTop = w.instantiate(*t.pad.get(), Vec3(12, 1.5f, 0), 90.0f);
+  for (int i = 0; i < 230; ++i) w.stepFrame();
+  EXPECT_NEAR(onTop.position().y, 1.5f, 1e-4f) << "a pad clear of the ground never moves";
+  EXPECT_GE(buried.position().y, 1.45f) << "risen out of the step";
+  EXPECT_LE(buried.position().y, 2.0f) << "and no higher than one move above it";
+  const float settled = buried.position().y;
+  for (int i = 0; i < 50; ++i) w.stepFrame();
+  EXPECT_FLOAT_EQ(buried.position().y, settled);
+}
+
 TEST(SurvivalTrack, BodyPartsLoadedWithTheArenaAreSetFree) {
   World w;
   Rigidbody* part = nullptr;

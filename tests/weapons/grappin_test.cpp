@@ -220,14 +220,7 @@ TEST_F(GrappinTest, TheComputerShootsItThroughItsSteering) {
   w.findIncludingHidden("Grappin22")->setActive(true);
   redHook->setActive(true);
   grappin* rg = redHook->get<grappin>();
-  auto* steering = duel.red.steering->get<PlayerDirection>();
-  steering->AI = true;
-  for (int i = 0; i < kWarmUpSteps + 5; ++i) {
-    steering->PowerWeapon = -10;
-    w.stepFrame();
-  }
-  steering->PowerWeapon = 10;
-  w.stepFrame();
+  testing::computerChasesThenPauses(duel, kWarmUpSteps + 5);
   EXPECT_FALSE(rg->isGrab);
   EXPECT_GT(rg->timeGrab, 0);
 }

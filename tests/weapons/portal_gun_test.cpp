@@ -171,16 +171,7 @@ TEST_F(PortalGunTest, TheComputerFiresThroughItsSteering) {
   PortalGun* g = redGun->get<PortalGun>();
   auto* steering = bout2->get<PlayerDirection>();
   ASSERT_EQ(g->DirPlayer.get(), steering);
-  // The computer steers toward blue, then pauses: its direction drops
-  // to zero, which fires the armed power.
-  steering->AI = true;
-  for (int i = 0; i < kWarmUpSteps + 10; ++i) {
-    steering->PowerWeapon = -10;
-    w.stepFrame();
-  }
-  EXPECT_TRUE(g->PowerhitReady);
-  steering->PowerWeapon = 10;
-  w.stepFrame();
+  testing::computerChasesThenPauses(duel, kWarmUpSteps + 10);
   EXPECT_TRUE(g->SuperBullet2->activeSelf());
 }
 

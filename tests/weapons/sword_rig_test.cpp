@@ -168,7 +168,8 @@ TEST_F(SwordRigTest, TheDashCarriesTheSwordAndItsFighterAtTheDashSpeed) {
 }
 
 TEST_F(SwordRigTest, ADashThatLandsThrowsTheOpponentBack) {
-  choose(1, 7);
+  choose(1, 31);  // red bare: nothing of its own moves it
+
   // Red stands within the sword's reach, so the slow dash lands too.
   red.root->setPosition(red.root->position().xy() + Vec2{-6, 0});
   steps(1);

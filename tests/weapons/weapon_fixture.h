@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fighter/fighter_fixture.h"
+#include "fighter/player_direction.h"
 #include "weapons/weapon_mount.h"
 
 namespace fm::testing {
@@ -33,6 +34,20 @@ inline void pushAndRelease(Duel& duel, int side, Vec2 aim, int hold) {
   steps(duel.w, hold);
   duel.stick(side, std::nullopt);
   steps(duel.w, 1);
+}
+
+// The red fighter turned over to the computer, which chases blue for
+// `chase` steps (arming a charged power) and then pauses for one step:
+// its direction drops to zero, which fires an armed power.
+inline void computerChasesThenPauses(Duel& duel, int chase) {
+  auto* steering = duel.red.steering->get<PlayerDirection>();
+  steering->AI = true;
+  for (int i = 0; i < chase; ++i) {
+    steering->PowerWeapon = -10;
+    duel.w.stepFrame();
+  }
+  steering->PowerWeapon = 10;
+  duel.w.stepFrame();
 }
 
 }  // namespace fm::testing

@@ -1,7 +1,7 @@
 // Writes docs/weapons.png: every weapon that has a gallery script
 // (tests/weapons/gallery/N.fmk, weapon N held in the middle of its power),
-// one tile each, in weapon order. Each script's first line is the command
-// that plays it; its `screenshot` is redirected to a tile. Disabled by
+// one tile each, in weapon order; each script's `screenshot` is
+// redirected to a tile. Disabled by
 // default; run it with
 //   fraymark_tests --gtest_also_run_disabled_tests --gtest_filter='WeaponGallery.*'
 // FRAYMARK_GALLERY names another output file.
@@ -32,20 +32,24 @@ struct GalleryScript {
   std::string body;   // the script, its screenshot sent to the tile
 };
 
+// The start flags come from a leading comment line that shows the
+// command ("fraymark --headless --script FILE FLAGS"); a script without
+// one starts its match itself. Its last screenshot is the tile.
 bool readGalleryScript(const std::filesystem::path& file, const std::string& tile,
                        GalleryScript& out) {
   std::ifstream in(file);
-  std::string first;
-  if (!std::getline(in, first)) return false;
-  static const std::regex kCommand(R"(--script\s+\S+\s*(.*)$)");
-  std::smatch m;
-  if (!std::regex_search(first, m, kCommand)) return false;
-  out.flags = m[1];
-  std::ostringstream body;
-  body << first << "\n";
+  static const std::regex kCommand(R"(^#.*--script\s+\S+\s*(.*)$)");
   static const std::regex kShot(R"(^screenshot\s+\S+)");
-  for (std::string line; std::getline(in, line);)
+  std::ostringstream body;
+  bool header = true, shot = false;
+  for (std::string line; std::getline(in, line);) {
+    std::smatch m;
+    if (header && std::regex_search(line, m, kCommand)) out.flags = m[1];
+    header = header && (line.empty() || line[0] == '#');
+    shot = shot || std::regex_search(line, kShot);
     body << std::regex_replace(line, kShot, "screenshot " + tile) << "\n";
+  }
+  if (!shot) body << "screenshot " << tile << "\n";
   out.body = body.str();
   out.number = std::stoi(file.stem().string());
   return true;

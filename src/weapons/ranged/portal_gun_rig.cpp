@@ -5,6 +5,7 @@
 #include "platform/render.h"
 #include "weapons/effects.h"
 #include "weapons/ranged/portal_gun.h"
+#include "weapons/weapon_parts.h"
 
 namespace fm {
 
@@ -13,16 +14,11 @@ using namespace weapon_mount;
 namespace {
 
 using namespace portal_gun_rig;
+using weapon_parts::paint;
 
 constexpr int kPortalLayer = 20;  // the body meets only scenery
 constexpr int kReachLayer = 0;    // the trigger meets every fighter
 constexpr int kPortalOrder = 5;   // behind the fighters
-
-Sprite& shape(GameObject& o, Shape s, Vec2 size, Color c, int order) {
-  auto& sprite = o.add<Sprite>(s, size, c);
-  sprite.sortingOrder = order;
-  return sprite;
-}
 
 GameObject& buildPortal(World& w, GameObject& pool, const char* name, Color c) {
   GameObject& o = w.create(name, &pool);
@@ -44,9 +40,9 @@ GameObject& buildPortal(World& w, GameObject& pool, const char* name, Color c) {
   trigger.setTrigger(true);
 
   // An upright oval door facing its flight, with a swirl inside.
-  shape(o, Shape::Circle, {1.05f, 2.0f}, c, kPortalOrder);
+  paint(o, Shape::Circle, {1.05f, 2.0f}, c, kPortalOrder);
   GameObject& inner = child(w, o, "Coeur");
-  shape(inner, Shape::Circle, {0.72f, 1.65f}, Color(c.r * 0.25f, c.g * 0.25f, c.b * 0.3f, 0.9f),
+  paint(inner, Shape::Circle, {0.72f, 1.65f}, Color(c.r * 0.25f, c.g * 0.25f, c.b * 0.3f, 0.9f),
         kPortalOrder + 1);
   GameObject& swirl = child(w, o, "Tourbillon");
   auto& p = swirl.add<ParticleEmitter>();
@@ -61,10 +57,10 @@ GameObject& buildPortal(World& w, GameObject& pool, const char* name, Color c) {
 
   // Closed: a grey film and a bar across the door.
   GameObject& closed = child(w, o, "PortalFermer");
-  shape(closed, Shape::Circle, {0.8f, 1.7f}, {0.3f, 0.3f, 0.34f, 0.92f}, kPortalOrder + 3);
+  paint(closed, Shape::Circle, {0.8f, 1.7f}, {0.3f, 0.3f, 0.34f, 0.92f}, kPortalOrder + 3);
   GameObject& bar = child(w, closed, "Barre");
   bar.setLocalRotation(35.0f);
-  shape(bar, Shape::Rect, {0.14f, 1.7f}, {0.85f, 0.85f, 0.9f, 1.0f}, kPortalOrder + 4);
+  paint(bar, Shape::Rect, {0.14f, 1.7f}, {0.85f, 0.85f, 0.9f, 1.0f}, kPortalOrder + 4);
   closed.setActive(false);
 
   auto& portal = o.add<Portal>();
@@ -78,47 +74,32 @@ GameObject& buildPortal(World& w, GameObject& pool, const char* name, Color c) {
 
 void buildPortalGun(World& w, const WeaponMount& m) {
   const bool red = m.red;
-  GameObject* steering = m.steering.get();
   GameObject& o = weaponRoot(w, m, sideName("PortalGun", red));
   // The barrel points at the opponent along the gun's −x; the grip sits
   // in the hand.
-  const float toward = red ? -1.0f : 1.0f;
   o.setRotation(red ? 0.0f : 180.0f);
-  if (GameObject* hand = m.hand.get())
-    o.setPosition(hand->position().xy() + Vec2(toward * kBarrelLength, 0.0f));
-
-  auto& body = o.add<Rigidbody>();
-  body.setMass(kMass);
-  body.setAngularDrag(kAngularDrag);
-  body.setGravityScale(0.0f);
+  weapon_parts::holdAtGrip(o, m, {kBarrelLength, 0.0f}, kMass, kAngularDrag);
   auto& box = o.add<BoxCollider>();
   box.setSize({kBarrelLength, kBarrelHeight});
   box.setOffset({kBarrelLength * 0.5f, 0.0f});
 
   const Color shell{0.92f, 0.93f, 0.96f, 1.0f};
   const Color accent = red ? Color(0.75f, 0.15f, 0.1f, 1.0f) : Color(0.1f, 0.3f, 0.8f, 1.0f);
-  shape(o, Shape::Capsule, {kBarrelLength, kBarrelHeight}, shell, kWeaponOrder).pivot = {
+  paint(o, Shape::Capsule, {kBarrelLength, kBarrelHeight}, shell, kWeaponOrder).pivot = {
       kBarrelLength * 0.5f, 0.0f};
   {
     GameObject& stripe = child(w, o, "Bande");
-    shape(stripe, Shape::Rect, {kBarrelLength * 0.6f, 0.08f}, accent, kWeaponOrder + 1).pivot = {
+    paint(stripe, Shape::Rect, {kBarrelLength * 0.6f, 0.08f}, accent, kWeaponOrder + 1).pivot = {
         kBarrelLength * 0.55f, 0.0f};
     GameObject& grip = child(w, o, "Poignee");
     grip.setLocalPosition({kBarrelLength - 0.2f, -0.2f, 0.0f});
-    shape(grip, Shape::Rect, {0.16f, 0.34f}, {0.2f, 0.2f, 0.24f, 1.0f}, kWeaponOrder - 1);
+    paint(grip, Shape::Rect, {0.16f, 0.34f}, {0.2f, 0.2f, 0.24f, 1.0f}, kWeaponOrder - 1);
     GameObject& muzzle = child(w, o, "Bouche");
-    shape(muzzle, Shape::Circle, {0.2f, 0.42f}, accent, kWeaponOrder + 2);
+    paint(muzzle, Shape::Circle, {0.2f, 0.42f}, accent, kWeaponOrder + 2);
   }
   GameObject& light = child(w, o, "Voyant");
   light.setLocalPosition({kBarrelLength * 0.55f, 0.0f, 0.0f});
-  auto& cue = shape(light, Shape::Circle, {0.2f, 0.2f}, kBlueReadyColor, kWeaponOrder + 3);
-
-  if (steering)
-    if (Rigidbody* handBody = steering->get<Rigidbody>()) {
-      auto& hinge = o.add<HingeJoint>();
-      hinge.setConnectedBody(handBody);
-      hinge.setAnchor({kBarrelLength, 0.0f});
-    }
+  auto& cue = paint(light, Shape::Circle, {0.2f, 0.2f}, kBlueReadyColor, kWeaponOrder + 3);
 
   weapon_effects::buildHit(w, m, o, kDamage, kChoc);
 

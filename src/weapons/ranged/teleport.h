@@ -9,6 +9,7 @@
 
 #include <array>
 
+#include "fighter/teleportable.h"
 #include "platform/core.h"
 #include "platform/physics.h"
 
@@ -16,11 +17,6 @@ namespace fm {
 
 class Fields;
 
-// A loose object that travels through portals on its own rather than as
-// part of a fighter.
-class teleportable : public Component {
-  FM_COMPONENT(teleportable)
-};
 
 namespace carry {
 
