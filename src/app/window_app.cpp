@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/quick_start.h"
 #include "app/screenshot_request.h"
+#include "app/session_end.h"
 #include "host/stand_in_host.h"
 #include "platform/app_services.h"
 #include "platform/audio.h"
@@ -121,6 +122,14 @@ int runWindow(const AppOptions& options) {
                       std::to_string(replayableScreenSide(window.size().y)) + startFlags(options));
   }
 
+  // The recording is saved on every way out that leaves the process
+  // time to do it.
+  SessionEnd end([&] {
+    if (!recorder) return;
+    recorder->finish();
+    s.log.write("recording saved: " + options.record);
+  });
+
   s.log.write("seed " + std::to_string(seed));
   registerGameScenes(world);
   // As headless: the engine demo starts on its own; otherwise scene 0 (the
@@ -137,7 +146,7 @@ int runWindow(const AppOptions& options) {
   auto last = Clock::now();
   while (true) {
     if (!window.pumpEvents(s.input)) break;
-    if (desktop->quitRequested()) break;
+    if (desktop->quitRequested() || end.hangUp()) break;
     HostInbox::deliverPending(world);
 
     auto now = Clock::now();
@@ -167,10 +176,7 @@ int runWindow(const AppOptions& options) {
     if (spent < kMinFrameTime) std::this_thread::sleep_for(kMinFrameTime - spent);
   }
 
-  if (recorder) {
-    recorder->finish();
-    s.log.write("recording saved: " + options.record);
-  }
+  end.finish();
   // The host outlives nothing it points at: it forgets the world first.
   forgetWorld();
   // `world` is destroyed before `window`: the scene never outlives the

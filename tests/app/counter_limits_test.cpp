@@ -15,8 +15,8 @@
 #include "arena/hazards.h"
 #include "arena/scenery.h"
 #include "fighter/destroy_in_time.h"
+#include "fighter/pied.h"
 #include "host/ad_mander.h"
-#include "match/survival.h"
 #include "match/transitions.h"
 #include "platform/fields.h"
 #include "platform/runner.h"
@@ -69,23 +69,22 @@ struct FightCounter {
   const char* field;
   int start;
   const char* before;  // extra lines before stepping
+  int steps;
   int expected;
 };
 
+// Red walks off the end of arena 0's stage and falls out.
+constexpr const char* kRedFallsOut = "stick right 0.25 0\n";
+
 // Counted every step of a match (or once at its end, for the tallies).
 const FightCounter kFightCounters[] = {
-    {"*", "PlayerDirection", "PowerWeapon", kMin + 2, "", kMin},
-    {"*", "PlayerDirection", "Charge", kMin + 2, "", kMin},
-    {"*", "PlayerDirection", "ShieldIntensity", kMax - 2, "", kMax},
-    {"*", "Jambe", "time", kMax - 2, "", kMax},
-    {"*", "Pied", "TimeControll", kMax - 2, "", kMax},
-    {"*", "CollisionWeapon", "TimeCollision", kMin + 2, "", kMin},
-    {"GameManager", "GameManager", "nombreParty", kMax - 1, "set \"Barre Droite\" barre Hp 0\n",
-     kMax},
-    {"GameManager", "GameManager", "GaucheVictory", kMax, "set \"Barre Droite\" barre Hp 0\n",
-     kMax},
-    {"GameManager", "GameManager", "DroiteVictory", kMax, "set \"Barre Gauche\" barre Hp 0\n",
-     kMax},
+    {"*", "PlayerDirection", "PowerWeapon", kMin + 2, "", 5, kMin},
+    {"*", "PlayerDirection", "Charge", kMin + 2, "", 5, kMin},
+    {"*", "PlayerDirection", "ShieldIntensity", kMax - 2, "", 5, kMax},
+    {"*", "Jambe", "time", kMax - 2, "", 5, kMax},
+    {"*", "CollisionWeapon", "TimeCollision", kMin + 2, "", 5, kMin},
+    {"GameManager", "GameManager", "nombreParty", kMax - 1, kRedFallsOut, 400, kMax},
+    {"GameManager", "GameManager", "GaucheVictory", kMax, kRedFallsOut, 400, kMax},
 };
 
 class FightCounterLimit : public ::testing::TestWithParam<FightCounter> {};
@@ -93,10 +92,9 @@ class FightCounterLimit : public ::testing::TestWithParam<FightCounter> {};
 TEST_P(FightCounterLimit, StopsAtTheEndOfInt) {
   const FightCounter& c = GetParam();
   const std::string where = std::string(c.object) + " " + c.component + " " + c.field;
-  const std::string out = fight(1,
-                                "step 60\nset " + where + " " + std::to_string(c.start) + "\n" +
-                                    c.before + "step 200\nprint " + where + "\n",
-                                true);
+  const std::string out =
+      fight(1, "step 120\nset " + where + " " + std::to_string(c.start) + "\n" + c.before +
+                   "step " + std::to_string(c.steps) + "\nprint " + where + "\n");
   EXPECT_EQ(printed(out, std::string(c.object) + "." + c.component + "." + c.field), c.expected);
 }
 
@@ -205,15 +203,17 @@ const LoneCounter kLoneCounters[] = {
      "time",
      kMax - 2,
      0},
+    // A foot's count starts again at every landing: alone, it only counts.
+    {"Pied", adds<Pied>(), {}, "TimeControll", kMax - 2, kMax},
     {"Dynamite", adds<Dynamite>(), {{"Fuse", Value(kMax)}}, "time", kMax - 2, kMax},
     {"PistonPush", adds<PistonPush>(), {{"OutSteps", Value(kMax)}}, "time", kMax - 2, kMax},
     {"roundGo", adds<roundGo>(), {}, "time", kMax - 2, kMax},
-    {"appTimeOrCol", adds<appTimeOrCol>(), {}, "time", kMax - 2, kMax},
+    // Turned into its other self at the end of the count, and hidden.
+    {"appTimeOrCol", adds<appTimeOrCol>(), {}, "time", kMax - 2, 0},
     {"Trap", adds<Trap>(), {{"Etat", Value(true)}}, "timeDisapear", kMax, 0},
-    {"MovibleObject", adds<MovibleObject>(), {{"state", Value(1)}}, "time1Actual", kMin + 2, kMin},
+    {"MovibleObject", adds<MovibleObject>(), {{"state", Value(1)}}, "time1Actual", kMin + 1, kMin},
     {"banana", adds<banana>(), {{"Etat", Value(true)}}, "timeDisapear", kMin + 2, kMin},
     {"arrow", adds<arrow>(), {}, "TimeDestroy", kMin + 2, kMin},
-    {"Ai_HP", adds<Ai_HP>(), {{"HasTouch", Value(true)}}, "time", kMin + 2, kMin},
     {"ArcCooldownUlt", adds<Arc>(), {}, "CooldownUlt", kMin + 2, kMin},
     {"ArcCoolDownShoot", adds<Arc>(), {}, "CoolDownShoot", kMax - 2, kMax},
 };

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/explosion.h"
@@ -97,8 +98,8 @@ void Baguette::cast() {
 
 void Baguette::onFixedStep() {
   handlingPush(rb.get(), direction, maniment);
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   aimAndRemember();
   if (Cooldown <= 0) {
     readinessRule();

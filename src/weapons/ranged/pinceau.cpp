@@ -5,6 +5,7 @@
 
 #include "fighter/destroy_in_time.h"
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/explosion.h"
 
@@ -92,8 +93,8 @@ void Pinceau::throwBlob() {
 }
 
 void Pinceau::onFixedStep() {
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   handlingPush(rb.get(), direction, speed);
   aimAndRemember();
   if (Cooldown <= 0) readinessRule();
@@ -233,7 +234,7 @@ void Encre::resolve(int newState) {
 }
 
 void Encre::onFixedStep() {
-  ++count;
+  countUp(count);
   if (count == kCrateAt && state == kFlying) {
     resolve(kCrate);
     return;
