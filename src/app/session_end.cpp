@@ -30,9 +30,11 @@ extern "C" void atProcessExit() { runPending(); }
 }  // namespace
 
 SessionEnd::SessionEnd(std::function<void()> lastAction) {
-  static bool hooked = false;
-  if (!hooked) hooked = std::atexit(atProcessExit) == 0;
+  // The slot is made before the hook is registered, so that at exit it
+  // is still there when the hook runs (exit runs both in reverse order).
   static std::function<void()> slot;
+  static const bool hooked = std::atexit(atProcessExit) == 0;
+  (void)hooked;
   slot = std::move(lastAction);
   pending = &slot;
   hungUp = 0;
