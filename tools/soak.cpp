@@ -170,16 +170,24 @@ int soakOne(const Run& r, std::uint64_t seed, int steps, const std::string& pref
       return fail(r, "position out of bounds: " + bad);
   }
 
-  // A duel with health bars ends once a bar is emptied.
-  const bool duel = r.mode == QuickMode::OnePlayer || r.mode == QuickMode::TwoPlayers;
-  if (duel && runner.world().sceneIndex() == 1) {
+  // A duel with health bars ends once a bar is emptied. Taps and loads
+  // may have gone through the menu to another mode: the settings say
+  // what is being played now.
+  if (runner.world().sceneIndex() == 1) {
     GameManager* gm = GameManager::find(runner.world());
-    if (r.health && gm && !gm->IsEnd) {
+    if (gm && gm->HealthBar && !gm->Survival && !gm->IsEnd) {
       if (runner.run("release left\nrelease right\nset * time scale 1\n"
                      "set \"Barre Droite\" barre Hp 0\nstep 300\n") != 0)
         return fail(r, "emptying a bar: " + err.str());
       gm = GameManager::find(runner.world());
-      if (!gm || !gm->IsEnd) return fail(r, "the duel did not end after its bar was emptied");
+      if (!gm || !gm->IsEnd) {
+        runner.run(
+            "print \"Barre Droite\" transform active\nprint \"Barre Droite\" barre IsEnd\n"
+            "print EndPanel transform active\n");
+        const std::string text = out.str();
+        return fail(r, "the duel did not end after its bar was emptied; last lines:\n" +
+                           text.substr(text.size() > 400 ? text.size() - 400 : 0));
+      }
       ++t.endsChecked;
     }
   }
