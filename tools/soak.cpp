@@ -19,6 +19,7 @@
 
 #include "app/quick_start.h"
 #include "host/ad_mander.h"
+#include "match/barre.h"
 #include "platform/runner.h"
 #include "scenes/scenes.h"
 #include "settings/common_handler.h"
@@ -171,24 +172,24 @@ int soakOne(const Run& r, std::uint64_t seed, int steps, const std::string& pref
   }
 
   // A duel with health bars ends once a bar is emptied. Taps and loads
-  // may have gone through the menu to another mode: the settings say
-  // what is being played now.
+  // may have gone through the menu to another mode, and a tap still
+  // pending may leave the match: the bar itself is followed, and only a
+  // bar still shown in the same scene must have ended.
   if (runner.world().sceneIndex() == 1) {
     GameManager* gm = GameManager::find(runner.world());
-    if (gm && gm->HealthBar && !gm->Survival && !gm->IsEnd) {
+    Ref<barre> bar;
+    for (GameObject* g : runner.world().allObjects())
+      if (g->name() == "Barre Droite" && g->activeInHierarchy()) bar = Ref<barre>(g->get<barre>());
+    if (gm && gm->HealthBar && !gm->Survival && bar && !bar->IsEnd) {
       if (runner.run("release left\nrelease right\nset * time scale 1\n"
                      "set \"Barre Droite\" barre Hp 0\nstep 300\n") != 0)
         return fail(r, "emptying a bar: " + err.str());
-      gm = GameManager::find(runner.world());
-      if (!gm || !gm->IsEnd) {
-        runner.run(
-            "print \"Barre Droite\" transform active\nprint \"Barre Droite\" barre IsEnd\n"
-            "print EndPanel transform active\n");
+      if (bar && bar->object().activeInHierarchy() && !bar->IsEnd) {
         const std::string text = out.str();
         return fail(r, "the duel did not end after its bar was emptied; last lines:\n" +
                            text.substr(text.size() > 400 ? text.size() - 400 : 0));
       }
-      ++t.endsChecked;
+      if (bar && bar->IsEnd) ++t.endsChecked;
     }
   }
   ++t.runs;
