@@ -5,6 +5,7 @@
 
 #include "app/balance_mode.h"
 #include "app/demo_mode.h"
+#include "platform/quote.h"
 
 namespace fm {
 
@@ -25,7 +26,7 @@ int appMain(const std::vector<std::string>& args) {
   }
   if (demo) {
     if (!rest.empty()) {
-      std::cerr << "fraymark: unknown flag " << rest[0] << " (see --help)\n";
+      std::cerr << "fraymark: unknown flag " << escapeControls(rest[0]) << " (see --help)\n";
       return 2;
     }
     return demo->headless ? runDemoHeadless(*demo, std::cout) : runDemoWindow(*demo);

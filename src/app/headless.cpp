@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/quick_start.h"
 #include "host/stand_in_host.h"
+#include "platform/quote.h"
 #include "platform/runner.h"
 #include "platform/services.h"
 #include "scenes/demo_scene.h"
@@ -55,7 +56,8 @@ bool readScript(const std::string& path, std::string& text, std::string& why) {
 int runHeadless(const AppOptions& options) {
   std::string text, why;
   if (!readScript(options.script, text, why)) {
-    std::cerr << "fraymark: cannot read script " << options.script << ": " << why << '\n';
+    std::cerr << "fraymark: cannot read script " << escapeControls(options.script) << ": " << why
+              << '\n';
     return 2;
   }
   // A malformed script is refused before the game starts, so nothing of

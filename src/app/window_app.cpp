@@ -11,10 +11,12 @@
 #include "app/app.h"
 #include "app/quick_start.h"
 #include "app/screenshot_request.h"
+#include "app/session_end.h"
 #include "host/stand_in_host.h"
 #include "platform/app_services.h"
 #include "platform/audio.h"
 #include "platform/joystick.h"
+#include "platform/quote.h"
 #include "platform/recorder.h"
 #include "platform/runner.h"
 #include "platform/window.h"
@@ -70,8 +72,8 @@ int runWindow(const AppOptions& options) {
   if (!options.record.empty()) {
     recordFile.open(options.record, std::ios::trunc);
     if (!recordFile) {
-      std::cerr << "fraymark: cannot write " << options.record << ": " << std::strerror(errno)
-                << '\n';
+      std::cerr << "fraymark: cannot write " << escapeControls(options.record) << ": "
+                << std::strerror(errno) << '\n';
       return 2;
     }
   }
@@ -116,9 +118,17 @@ int runWindow(const AppOptions& options) {
     recorder = std::make_unique<ScriptRecorder>(recordFile, world.time().fixedStep);
     recorder->comment("Fraymark recording. Replay it with:\n  fraymark --headless --script " +
                       options.record + " --seed " + std::to_string(seed) + " --screen " +
-                      std::to_string(static_cast<int>(window.size().x)) + " " +
-                      std::to_string(static_cast<int>(window.size().y)) + startFlags(options));
+                      std::to_string(replayableScreenSide(window.size().x)) + " " +
+                      std::to_string(replayableScreenSide(window.size().y)) + startFlags(options));
   }
+
+  // The recording is saved on every way out that leaves the process
+  // time to do it.
+  SessionEnd end([&] {
+    if (!recorder) return;
+    recorder->finish();
+    s.log.write("recording saved: " + options.record);
+  });
 
   s.log.write("seed " + std::to_string(seed));
   registerGameScenes(world);
@@ -136,7 +146,7 @@ int runWindow(const AppOptions& options) {
   auto last = Clock::now();
   while (true) {
     if (!window.pumpEvents(s.input)) break;
-    if (desktop->quitRequested()) break;
+    if (desktop->quitRequested() || end.hangUp()) break;
     HostInbox::deliverPending(world);
 
     auto now = Clock::now();
@@ -166,10 +176,7 @@ int runWindow(const AppOptions& options) {
     if (spent < kMinFrameTime) std::this_thread::sleep_for(kMinFrameTime - spent);
   }
 
-  if (recorder) {
-    recorder->finish();
-    s.log.write("recording saved: " + options.record);
-  }
+  end.finish();
   // The host outlives nothing it points at: it forgets the world first.
   forgetWorld();
   // `world` is destroyed before `window`: the scene never outlives the

@@ -2,6 +2,7 @@
 
 #include "fighter/pied.h"
 #include "fighter/teleportable.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
 #include "platform/services.h"
@@ -88,7 +89,7 @@ void Trap::onTriggerEnter(const Contact& c) { touched(c); }
 
 void Trap::onFixedStep() {
   if (!Etat) return;
-  if (++timeDisapear <= 2) return;
+  if (countUp(timeDisapear) <= 2) return;
   timeDisapear = 0;
   const Vec2 at = object().position().xy();
   object().setActive(false);  // hiding resets the trigger
@@ -287,7 +288,7 @@ void appTimeOrCol::becomeOther() {
 }
 
 void appTimeOrCol::onFixedStep() {
-  if (++time < kTurnAfterSteps) return;
+  if (countUp(time) < kTurnAfterSteps) return;
   object().setActive(false);
   becomeOther();
 }
@@ -312,7 +313,7 @@ void Respawn::onFixedStep() {
     hiddenFor = 0;
     return;
   }
-  if (++hiddenFor < delay) return;
+  if (countUp(hiddenFor) < delay) return;
   hiddenFor = 0;
   t->setActive(true);
 }

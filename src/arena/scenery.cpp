@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
 #include "platform/services.h"
@@ -45,7 +46,7 @@ void MovibleObject::move(Vec2 velocity) {
 void MovibleObject::onFixedStep() {
   switch (state) {
     case 1:
-      --time1Actual;
+      countDown(time1Actual);
       move(Moove1);
       if (time1Actual <= 0) {
         state = 2;
@@ -53,7 +54,7 @@ void MovibleObject::onFixedStep() {
       }
       break;
     case 2:
-      --time2Actual;
+      countDown(time2Actual);
       move(Moove2);
       if (time2Actual <= 0) {
         state = 3;
@@ -61,7 +62,7 @@ void MovibleObject::onFixedStep() {
       }
       break;
     default:
-      --timePauseActual;
+      countDown(timePauseActual);
       if (timePauseActual <= 0) {
         state = 1;
         time1Actual = time1Max;

@@ -4,6 +4,7 @@
 
 #include "fighter/player_direction.h"
 #include "match/barre.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/render.h"
 #include "platform/services.h"
@@ -83,7 +84,7 @@ void CollisionWeapon::onFixedStep() {
   if (AudioSource* s = source.get())
     if (GameManager* gm = gManag.get()) s->volume = gm->Volume;
   TimeReCollision -= 1.0f;
-  TimeCollision -= 1;
+  countDown(TimeCollision);
   strikeSpeed_ = Membre ? Membre->velocity().length() : 0.0f;
 }
 
@@ -177,7 +178,8 @@ void CollisionWeapon::onContactBegin(const Contact& c) {
       push(target, d * a * chocpowerTete);
     }
   }
-  if (tag == "arme" || tag == "pointfaible" || tag == "membre" || tag == "tete") ++landedHits;
+  if (tag == "arme" || tag == "pointfaible" || tag == "membre" || tag == "tete")
+    countUp(landedHits);
   // Any contact that got this far restarts both cooldowns, the ground too.
   TimeReCollision = kKnockCooldown;
   TimeCollision = kDamageCooldown;

@@ -2,6 +2,7 @@
 
 #include "fighter/jambe.h"
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 
@@ -163,8 +164,8 @@ void CooldownWeapon::onCreate() {
 }
 
 void CooldownWeapon::countStep() {
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   if (Cooldown <= 0) paintCue(readyColor());
 }
 
@@ -265,7 +266,7 @@ void GaugeWeapon::onFixedStep() {
   if (direction.length() != 0.0f) Powerhit = direction * 2.0f;
   direction = direction.normalized();
   readinessRule();
-  ++timeFirsAtt;
+  countUp(timeFirsAtt);
 
   if (Propulsion <= kFullLevel && zeroAtteintGaz) {
     zeroAtteintGaz = false;

@@ -1,5 +1,6 @@
 #include "fighter/destroy_in_time.h"
 
+#include "platform/counters.h"
 #include "platform/fields.h"
 
 namespace fm {
@@ -10,7 +11,7 @@ void DestroyInTime::describe(Fields& f) {
 }
 
 void DestroyInTime::onFixedStep() {
-  time += 1;
+  countUp(time);
   // A life shortened below the current count ends at once.
   if (time >= timeToDesactive) {
     time = 0;

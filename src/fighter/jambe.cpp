@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 
 namespace fm {
@@ -114,7 +115,7 @@ void Jambe::onFixedStep() {
   const bool striding = std::fabs(x) > kStrideInput || std::fabs(w) > kStrideInput;
   if (state == 1) {
     direction = -1.0f;
-    time += 1;
+    countUp(time);
     if (time >= kSettleSteps && other && other->state == 1) {
       if (measure() > anglejambe) {
         state = 2;
@@ -129,7 +130,7 @@ void Jambe::onFixedStep() {
     }
   } else if (state == 2) {
     direction = 1.0f;
-    time += 1;
+    countUp(time);
     if (time >= kSettleSteps && other && other->state == 2) {
       if (measure() >= anglejambe) {
         other->state = 1;

@@ -1,6 +1,7 @@
 #include "fighter/pied.h"
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 
 namespace fm {
@@ -42,7 +43,7 @@ void Pied::onFixedStep() {
   if (haut)
     if (Rigidbody* body = rg.get())
       body->movePosition(body->position() + jump * world().time().fixedStep);
-  TimeControll += 1;
+  countUp(TimeControll);
   if (TimeControll >= kPushSteps) haut = false;
 }
 

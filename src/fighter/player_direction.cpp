@@ -4,6 +4,7 @@
 
 #include "fighter/bouclier_ability.h"
 #include "fighter/destroy_in_time.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "settings/game_manager.h"
@@ -105,8 +106,8 @@ Joystick* PlayerDirection::activeJoystick() const {
 
 void PlayerDirection::onFixedStep() {
   // Counters.
-  PowerWeapon -= 1;
-  Charge -= 1;
+  countDown(PowerWeapon);
+  countDown(Charge);
   stunBras /= kStunDecay;
 
   // Raw direction.
@@ -173,7 +174,7 @@ void PlayerDirection::chargeMoves() {
   if (ColTime >= kMinGroundWindow && (jumping || blocking)) {
     const float fill = static_cast<float>(AbilityControl + 1) / (jumping ? 41.0f : 61.0f);
     showBar(fill);
-    AbilityControl += 1;
+    countUp(AbilityControl);
   } else {
     hideBar();
     AbilityControl = 0;
@@ -182,7 +183,7 @@ void PlayerDirection::chargeMoves() {
   // The bubble recharges while it is down.
   GameObject* shield = Shield.get();
   if (shield && !shield->activeInHierarchy()) {
-    ShieldIntensity += 1;
+    countUp(ShieldIntensity);
     if (ShieldIntensity == kShieldFull) {
       if (auto* life = shield->get<DestroyInTime>()) life->timeToDesactive = kFullShieldSteps;
       if (auto* bubble = shield->get<BouclierAbility>()) bubble->sizeMax = kFullShieldSize;

@@ -4,6 +4,7 @@
 
 #include "match/end_panels.h"
 #include "platform/app_services.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/render.h"
 #include "platform/services.h"
@@ -121,11 +122,11 @@ void endgame::endFor(Winner winner, int ratingAt) {
   if (Rigidbody* rb = rbjoueur2.get()) rb->setConstraints(constraint::kFreezeAll);
   timeToReset = kCountdownSteps;
   if (GameManager* gm = settings()) {
-    ++gm->nombreParty;
+    countUp(gm->nombreParty);
     if (winner == Winner::Blue)
-      ++gm->GaucheVictory;
+      countUp(gm->GaucheVictory);
     else
-      ++gm->DroiteVictory;
+      countUp(gm->DroiteVictory);
     Prefs* prefs = world().services().prefs.get();
     if (ratingAt != kNoRating && gm->nombreParty >= ratingAt && prefs &&
         prefs->getInt(keys::kHasRated, 0) == 0)

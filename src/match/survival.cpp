@@ -4,6 +4,7 @@
 
 #include "fighter/player_direction.h"
 #include "match/barre.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "skins/skinad.h"
@@ -240,7 +241,7 @@ void Ai_HPRelais::onContactBegin(const Contact& c) {
 
 void Ai_HP::fixeJoueur() {
   if (HasTouch) {
-    --time;
+    countDown(time);
     return;
   }
   if (!alive()) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -80,7 +81,7 @@ void roundGo::onCreate() {
 }
 
 void roundGo::onFixedStep() {
-  ++time;
+  countUp(time);
   if (time > kWaitSteps) object().setLocalRotation(object().localRotation() + turnSpeed);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/fields.h"
+#include "platform/quote.h"
 
 namespace fm {
 
@@ -342,7 +343,7 @@ void AudioSource::describe(Fields& f) {
         auto* s = std::get_if<std::string>(&v.v);
         if (!s) return "expected a clip name";
         Clip c = clipFromName(*s);
-        if (c == Clip::None && *s != "none" && !s->empty()) return "no clip named \"" + *s + "\"";
+        if (c == Clip::None && *s != "none" && !s->empty()) return "no clip named " + quoteName(*s);
         clip = c;
         return {};
       });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core.h"
+#include "platform/quote.h"
 #include "platform/services.h"
 
 namespace fm {
@@ -118,7 +119,7 @@ class Fields {
     GameObject* o = detail::lookupObject(l->id);
     if (!o) return "no such object";
     out = o->get<T>();
-    if (!out) return "object \"" + o->name() + "\" has no " + T::kTypeName;
+    if (!out) return "object " + quoteName(o->name()) + " has no " + T::kTypeName;
     return {};
   }
   std::vector<FieldEntry> entries_;

@@ -560,6 +560,8 @@ class PhysicsWorld {
 
   // Introspection for tests and tools.
   int bodyCount() const;  // Box2D bodies, the world's anchor excluded
+  // Bodies hidden so far because they left the world bound.
+  int bodiesLeftWorld() const;
   int jointCount() const;
 
   detail::PhysicsImpl& impl() { return *impl_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/physics_internal.h"
+#include "platform/quote.h"
 
 namespace fm {
 
@@ -45,7 +46,8 @@ b2Body* PhysicsImpl::createBody(GameObject& o, b2BodyType type) {
   b2BodyDef def;
   def.type = type;
   Vec3 p = o.position();
-  def.position = toB2(p.xy());
+  // Made inside the world; syncIn takes it out again if it is beyond.
+  def.position = physics_limits::withinWorld(p.xy()) ? toB2(p.xy()) : b2Vec2(0.0f, 0.0f);
   def.angle = o.rotation() * kDegToRad;
   return world.CreateBody(&def);
 }
@@ -70,6 +72,7 @@ b2Body* PhysicsImpl::ensureBody(Rigidbody& rb) {
     body->SetEnabled(true);
     Vec2 p = o.position().xy();
     float r = o.rotation();
+    if (!physics_limits::withinWorld(p)) p = fromB2(body->GetPosition());  // syncIn takes it out
     body->SetTransform(toB2(p), r * kDegToRad);
     rb.node_.lastPos = p;
     rb.node_.lastRot = r;
@@ -185,6 +188,10 @@ void PhysicsImpl::syncNode(BodyNode& n) {
     exchanged(n);
     return;
   }
+  if (!physics_limits::withinWorld(p)) {
+    leaveWorld(n, p);
+    return;
+  }
   b2Vec2 bp = p == n.lastPos ? body->GetPosition() : toB2(p);
   // The shortest turn to the new angle: Box2D's angle is not wrapped, and
   // a jump of a whole turn would make joint limits unwind it.
@@ -201,10 +208,32 @@ void PhysicsImpl::syncNode(BodyNode& n) {
   if (body->GetType() == b2_staticBody) wakeAround(body);  // what it meets
 }
 
+void PhysicsImpl::leaveWorld(BodyNode& n, Vec2 at) {
+  if (n.body) n.body->SetEnabled(false);
+  ++leftWorldCount;
+  leftWorld.emplace_back(n.object);
+  char where[64];
+  std::snprintf(where, sizeof where, "(%g, %g)", static_cast<double>(at.x),
+                static_cast<double>(at.y));
+  n.object->world().services().log.write("body " + quoteName(n.object->name()) +
+                                         " left the world at " + where + ": hidden");
+}
+
+void PhysicsImpl::hideLeftWorld() {
+  for (ObjectRef& r : leftWorld)
+    if (GameObject* o = r.get()) o->setActive(false);
+  leftWorld.clear();
+}
+
 void PhysicsImpl::writeBack(BodyNode& n) {
   b2Body* body = n.body;
   GameObject& o = *n.object;
   Vec2 p = fromB2(body->GetPosition());
+  // Flung beyond the world: it stays where it left, out of the step.
+  if (!physics_limits::withinWorld(p)) {
+    leaveWorld(n, p);
+    return;
+  }
   float r = body->GetAngle() * kRadToDeg;
   if (!o.parent()) {
     o.setLocalPosition(Vec3(p, o.localPosition().z));
@@ -279,9 +308,27 @@ void Rigidbody::setBodyType(BodyType t) {
   phys_->applyConstraints(*this);
 }
 
+namespace {
+// Game code asking for a value Box2D cannot take: logged, the old value stays.
+void refused(const Component& c, const char* what, const std::string& value, float lo, float hi) {
+  c.world().services().log.write("body on " + quoteName(c.object().name()) + ": refused " + what +
+                                 " " + value + " (accepted " + physics_limits::rangeText(lo, hi) +
+                                 ")");
+}
+std::string shown(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+std::string shown(Vec2 v) { return "(" + shown(v.x) + ", " + shown(v.y) + ")"; }
+}  // namespace
+
 void Rigidbody::setMass(float kg) {
-  if (!std::isfinite(kg)) return;
-  mass_ = std::max(kg, 1e-4f);
+  if (!physics_limits::within(kg, 0.0f, physics_limits::kMaxMass)) {
+    refused(*this, "mass", shown(kg), 0.0f, physics_limits::kMaxMass);
+    return;
+  }
+  mass_ = std::max(kg, physics_limits::kMinMass);
   if (phys_) phys_->applyMass(*this);
 }
 
@@ -298,7 +345,11 @@ void Rigidbody::setAngularDrag(float d) {
 }
 
 void Rigidbody::setGravityScale(float s) {
-  if (!std::isfinite(s)) return;
+  using physics_limits::kMaxGravityScale;
+  if (!physics_limits::within(s, -kMaxGravityScale, kMaxGravityScale)) {
+    refused(*this, "gravity scale", shown(s), -kMaxGravityScale, kMaxGravityScale);
+    return;
+  }
   gravityScale_ = s;
   if (node_.body) {
     node_.body->SetGravityScale(s);
@@ -339,7 +390,12 @@ Vec2 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(Vec2 v) {
-  if (!std::isfinite(v.x) || !std::isfinite(v.y)) return;
+  using physics_limits::kMaxSpeed;
+  if (!physics_limits::within(v.x, -kMaxSpeed, kMaxSpeed) ||
+      !physics_limits::within(v.y, -kMaxSpeed, kMaxSpeed)) {
+    refused(*this, "velocity", shown(v), -kMaxSpeed, kMaxSpeed);
+    return;
+  }
   b2Body* body = node_.body;
   if (!body || !body->IsEnabled()) {
     velocity_ = v;
@@ -355,7 +411,11 @@ float Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(float w) {
-  if (!std::isfinite(w)) return;
+  using physics_limits::kMaxAngularSpeed;
+  if (!physics_limits::within(w, -kMaxAngularSpeed, kMaxAngularSpeed)) {
+    refused(*this, "angular velocity", shown(w), -kMaxAngularSpeed, kMaxAngularSpeed);
+    return;
+  }
   b2Body* body = node_.body;
   if (!body || !body->IsEnabled()) {
     angularVelocity_ = w;
@@ -392,7 +452,10 @@ Vec2 Rigidbody::worldCenterOfMass() const {
 }
 
 void Rigidbody::movePosition(Vec2 p) {
-  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  if (!physics_limits::withinWorld(p)) {
+    refused(*this, "move to", shown(p), -physics_limits::kWorldBound, physics_limits::kWorldBound);
+    return;
+  }
   movePos_ = p;
   hasMovePos_ = true;
 }
@@ -496,11 +559,23 @@ void Rigidbody::onDestroy() {
 }
 
 void Rigidbody::describe(Fields& f) {
+  using namespace physics_limits;
   vec2Prop(
-      f, "velocity", [this] { return velocity(); }, [this](Vec2 v) { setVelocity(v); });
+      f, "velocity", [this] { return velocity(); },
+      [this](Vec2 v) -> std::string {
+        if (!within(v.x, -kMaxSpeed, kMaxSpeed) || !within(v.y, -kMaxSpeed, kMaxSpeed))
+          return "expected each component " + rangeText(-kMaxSpeed, kMaxSpeed);
+        setVelocity(v);
+        return {};
+      });
   floatProp(
       f, "angularVelocity", [this] { return angularVelocity(); },
-      [this](float v) { setAngularVelocity(v); });
+      [this](float v) -> std::string {
+        if (!within(v, -kMaxAngularSpeed, kMaxAngularSpeed))
+          return "expected " + rangeText(-kMaxAngularSpeed, kMaxAngularSpeed);
+        setAngularVelocity(v);
+        return {};
+      });
   f.addProperty(
       "constraints", FieldKind::Int, [this] { return Value(constraints_); },
       [this](const Value& v) -> std::string {
@@ -528,16 +603,40 @@ void Rigidbody::describe(Fields& f) {
         return {};
       });
   floatProp(
-      f, "mass", [this] { return mass_; }, [this](float v) { setMass(v); });
+      f, "mass", [this] { return mass_; },
+      [this](float v) -> std::string {
+        if (!within(v, 0.0f, kMaxMass)) return "expected a mass " + rangeText(0.0f, kMaxMass);
+        setMass(v);
+        return {};
+      });
   floatProp(
       f, "drag", [this] { return drag_; }, [this](float v) { setDrag(v); });
   floatProp(
       f, "angularDrag", [this] { return angularDrag_; }, [this](float v) { setAngularDrag(v); });
   floatProp(
-      f, "gravityScale", [this] { return gravityScale_; }, [this](float v) { setGravityScale(v); });
+      f, "gravityScale", [this] { return gravityScale_; },
+      [this](float v) -> std::string {
+        if (!within(v, -kMaxGravityScale, kMaxGravityScale))
+          return "expected " + rangeText(-kMaxGravityScale, kMaxGravityScale);
+        setGravityScale(v);
+        return {};
+      });
   boolProp(
       f, "bullet", [this] { return bullet_; }, [this](bool on) { setBullet(on); });
   f.addProperty("simulated", FieldKind::Bool, [this] { return Value(simulated()); });
 }
 
 }  // namespace fm
+
+namespace fm::physics_limits {
+
+std::string rangeText(float lo, float hi) {
+  auto text = [](float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return std::string(buf);
+  };
+  return "from " + text(lo) + " to " + text(hi);
+}
+
+}  // namespace fm::physics_limits

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/physics_internal.h"
+#include "platform/quote.h"
 
 namespace fm {
 
@@ -55,9 +56,20 @@ PhysicsImpl::Frame PhysicsImpl::frameOf(const Collider& c, const GameObject& bod
   return f;
 }
 
+// A shape Box2D cannot take: larger than the world or placed beyond it
+// (a huge size or scale). No fixture is built for it.
+bool PhysicsImpl::beyondWorld(const Collider& c, const Frame& f) {
+  const float k = std::max(std::fabs(f.scale.x), std::fabs(f.scale.y));
+  const float extent = c.isCircle() ? std::fabs(c.radiusValue()) * k
+                                    : std::max(std::fabs(c.sizeValue().x * f.scale.x),
+                                               std::fabs(c.sizeValue().y * f.scale.y));
+  return !(extent <= physics_limits::kWorldBound) || !physics_limits::withinWorld(f.center);
+}
+
 bool PhysicsImpl::shapeOf(const Collider& c, const Frame& f, b2PolygonShape& box,
                           b2CircleShape& circle) {
   constexpr float kMin = 1e-4f;
+  if (beyondWorld(c, f)) return false;
   if (c.isCircle()) {
     float r = c.radiusValue() * std::max(std::fabs(f.scale.x), std::fabs(f.scale.y));
     if (!(r > kMin)) return false;
@@ -85,7 +97,12 @@ void PhysicsImpl::buildFixture(Collider& c, BodyNode& host) {
   stampBuilt(c);
   b2PolygonShape box;
   b2CircleShape circle;
-  if (!shapeOf(c, f, box, circle)) return;
+  if (!shapeOf(c, f, box, circle)) {
+    if (beyondWorld(c, f))
+      c.world().services().log.write("collider on " + quoteName(c.object().name()) +
+                                     ": larger than the world or beyond it; not simulated");
+    return;
+  }
   b2FixtureDef def;
   def.shape = c.isCircle() ? static_cast<const b2Shape*>(&circle) : &box;
   def.density = c.trigger_ ? 0.0f : 1.0f;

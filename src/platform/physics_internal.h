@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/fields.h"
 #include "platform/physics.h"
+#include "platform/physics_limits.h"
 
 namespace fm {
 namespace physics_detail {
@@ -91,7 +93,9 @@ void floatProp(Fields& f, const char* name, std::function<float()> get, Setter s
       [set](const Value& v) -> std::string {
         float x = 0;
         std::string err = readFloat(v, x);
-        if (err.empty()) set(x);
+        if (!err.empty()) return err;
+        if constexpr (std::is_same_v<decltype(set(x)), std::string>) return set(x);
+        set(x);
         return err;
       });
 }
@@ -113,7 +117,9 @@ void vec2Prop(Fields& f, const char* name, std::function<Vec2()> get, Setter set
       [set](const Value& v) -> std::string {
         Vec2 x;
         std::string err = readVec2(v, x);
-        if (err.empty()) set(x);
+        if (!err.empty()) return err;
+        if constexpr (std::is_same_v<decltype(set(x)), std::string>) return set(x);
+        set(x);
         return err;
       });
 }
@@ -160,6 +166,9 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
   std::uint64_t serial = 0;
   std::uint32_t fieldStamp = 0;
   std::int64_t stepIndex = 0;
+  // Bodies that left the world during this step: hidden after it.
+  std::vector<ObjectRef> leftWorld;
+  int leftWorldCount = 0;
   std::vector<Event> pending;
   std::vector<Event> delivering;
   std::vector<TriggerPair> stays;
@@ -205,6 +214,10 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
 
   // A moved object carries its body with it.
   void syncNode(BodyNode& n);
+  // Takes a body beyond the world bound out of the simulation at once;
+  // its object is hidden after the step.
+  void leaveWorld(BodyNode& n, Vec2 at);
+  void hideLeftWorld();
   void writeBack(BodyNode& n);
   // The object's pose and lastPos / lastRot agree now: until the object
   // or an ancestor moves, syncNode has nothing to compare.
@@ -237,6 +250,7 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
   }
 
   // Fills the shape; false when it is too small to exist.
+  static bool beyondWorld(const Collider& c, const Frame& f);
   static bool shapeOf(const Collider& c, const Frame& f, b2PolygonShape& box,
                       b2CircleShape& circle);
   void buildFixture(Collider& c, BodyNode& host);

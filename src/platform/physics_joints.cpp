@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/physics_internal.h"
+#include "platform/quote.h"
 
 namespace fm {
 
@@ -157,7 +158,7 @@ void Joint::describeJoint(Fields& f) {
         GameObject* o = detail::lookupObject(l->id);
         if (!o) return "no such object";
         Rigidbody* rb = o->get<Rigidbody>();
-        if (!rb) return "object \"" + o->name() + "\" has no body";
+        if (!rb) return "object " + quoteName(o->name()) + " has no body";
         setConnectedBody(rb);
         return {};
       });

@@ -192,7 +192,10 @@ void PhysicsWorld::step(float dt) {
   m.world.Step(dt, velocityIterations_, positionIterations_);
   m.endMoves();
   m.deliver();
+  m.hideLeftWorld();
 }
+
+int PhysicsWorld::bodiesLeftWorld() const { return impl_->leftWorldCount; }
 
 void PhysicsWorld::onLayerChanged(GameObject& o) { impl_->layerChanged(o); }
 

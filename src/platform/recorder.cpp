@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "platform/runner.h"
+
 namespace fm {
 
 std::string exactFloat(float f) {
@@ -12,6 +14,12 @@ std::string exactFloat(float f) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, f);
   return std::string(buf, r.ptr);
+}
+
+int replayableScreenSide(float pixels) {
+  if (!(pixels >= 1.0f)) return 1;  // NaN and a window shrunk to nothing too
+  if (pixels >= static_cast<float>(script::kMaxScreen)) return static_cast<int>(script::kMaxScreen);
+  return static_cast<int>(std::lround(pixels));
 }
 
 ScriptRecorder::ScriptRecorder(std::ostream& out, float fixedStep)
@@ -46,8 +54,17 @@ void ScriptRecorder::frame(const RecordedFrame& f) {
     line(text);
   };
   if (!started_ || !(f.screen == screen_)) {
-    emit("screen " + std::to_string(static_cast<int>(std::lround(f.screen.x))) + " " +
-         std::to_string(static_cast<int>(std::lround(f.screen.y))));
+    const int w = replayableScreenSide(f.screen.x), h = replayableScreenSide(f.screen.y);
+    if (static_cast<float>(w) != std::round(f.screen.x) ||
+        static_cast<float>(h) != std::round(f.screen.y)) {
+      if (!changed) flushSteps();
+      changed = true;
+      // The runner refuses sizes it cannot draw: record one it replays.
+      line("# the window was " + exactFloat(f.screen.x) + " x " + exactFloat(f.screen.y) +
+           " pixels; recorded as " + std::to_string(w) + " x " + std::to_string(h) +
+           ", the nearest size a replay accepts");
+    }
+    emit("screen " + std::to_string(w) + " " + std::to_string(h));
     screen_ = f.screen;
   }
   started_ = true;

@@ -47,6 +47,10 @@ class ScriptRecorder {
   bool started_ = false;
 };
 
+// A window side in pixels as a replay accepts it: rounded, within 1 and
+// the runner's largest screen.
+int replayableScreenSide(float pixels);
+
 // The shortest text that reads back as the same float.
 std::string exactFloat(float f);
 

@@ -11,6 +11,7 @@
 
 #include "platform/fields.h"
 #include "platform/font.h"
+#include "platform/quote.h"
 #include "platform/services.h"
 
 namespace fm {
@@ -121,6 +122,48 @@ struct Renderer::Backend {
 
 // ---------------------------------------------------------------------------
 // Painter: turns items into triangles for one draw.
+
+namespace {
+
+// A convex polygon with texture coordinates; clipping a quad by four
+// edges gives at most eight corners.
+struct TexturedPolygon {
+  static constexpr int kMax = 8;
+  struct Corner {
+    Vec2 at;
+    Vec2 uv;
+  };
+  Corner p[kMax];
+  int n = 0;
+};
+
+// Sutherland-Hodgman against each side of an axis-aligned box.
+void clipToRect(TexturedPolygon& poly, Vec2 lo, Vec2 hi) {
+  auto clipSide = [&poly](auto inside, auto cross) {
+    TexturedPolygon out;
+    for (int i = 0; i < poly.n && out.n < TexturedPolygon::kMax; ++i) {
+      const auto& a = poly.p[i];
+      const auto& b = poly.p[(i + 1) % poly.n];
+      const bool ina = inside(a.at), inb = inside(b.at);
+      if (ina) out.p[out.n++] = a;
+      if (ina != inb && out.n < TexturedPolygon::kMax) {
+        const float t = cross(a.at, b.at);
+        out.p[out.n++] = {a.at + (b.at - a.at) * t, a.uv + (b.uv - a.uv) * t};
+      }
+    }
+    poly = out;
+  };
+  clipSide([&](Vec2 q) { return q.x >= lo.x; },
+           [&](Vec2 a, Vec2 b) { return (lo.x - a.x) / (b.x - a.x); });
+  clipSide([&](Vec2 q) { return q.x <= hi.x; },
+           [&](Vec2 a, Vec2 b) { return (hi.x - a.x) / (b.x - a.x); });
+  clipSide([&](Vec2 q) { return q.y >= lo.y; },
+           [&](Vec2 a, Vec2 b) { return (lo.y - a.y) / (b.y - a.y); });
+  clipSide([&](Vec2 q) { return q.y <= hi.y; },
+           [&](Vec2 a, Vec2 b) { return (hi.y - a.y) / (b.y - a.y); });
+}
+
+}  // namespace
 
 class Painter {
  public:
@@ -561,20 +604,36 @@ void Painter::text(const TextLabel& t) {
   if (!finite(anchor)) return;
   SDL_Color c = toSdl(t.color);
   auto corner = [&](float u, float v) { return anchor + right * (x0 + u) + down * (v - h / 2); };
-  Vec2 q[4] = {corner(0, 0), corner(w, 0), corner(w, h), corner(0, h)};
-  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  TexturedPolygon quad;
+  quad.n = 4;
+  quad.p[0] = {corner(0, 0), {0, 0}};
+  quad.p[1] = {corner(w, 0), {1, 0}};
+  quad.p[2] = {corner(w, h), {1, 1}};
+  quad.p[3] = {corner(0, h), {0, 1}};
+  for (int i = 0; i < quad.n; ++i)
+    if (!finite(quad.p[i].at)) return;
+  // Only the part on the screen is handed over: a huge text's quad would
+  // otherwise make the rasteriser allocate for all of it.
+  constexpr float m = 2.0f;
+  clipToRect(quad, {-m, -m}, {2 * half_.x + m, 2 * half_.y + m});
+  if (quad.n < 3) return;
   flush();
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    v[i].position = {q[i].x, q[i].y};
+  SDL_Vertex v[TexturedPolygon::kMax];
+  int idx[3 * (TexturedPolygon::kMax - 2)];
+  for (int i = 0; i < quad.n; ++i) {
+    v[i].position = {quad.p[i].at.x, quad.p[i].at.y};
     v[i].color = c;
-    v[i].tex_coord = {uv[i][0], uv[i][1]};
+    v[i].tex_coord = {quad.p[i].uv.x, quad.p[i].uv.y};
   }
-  const int idx[6] = {0, 1, 2, 0, 2, 3};
-  b_.stats.vertices += 4;
-  b_.stats.triangles += 2;
+  for (int i = 0; i + 2 < quad.n; ++i) {
+    idx[3 * i] = 0;
+    idx[3 * i + 1] = i + 1;
+    idx[3 * i + 2] = i + 2;
+  }
+  b_.stats.vertices += quad.n;
+  b_.stats.triangles += quad.n - 2;
   ++b_.stats.batches;
-  if (!b_.dryRun) SDL_RenderGeometry(b_.sdl, e->texture, v, 4, idx, 6);
+  if (!b_.dryRun) SDL_RenderGeometry(b_.sdl, e->texture, v, quad.n, idx, 3 * (quad.n - 2));
 }
 
 void Painter::particles(const ParticleEmitter& e) {
@@ -636,7 +695,7 @@ void Sprite::describe(Fields& f) {
             shape = k;
             return {};
           }
-        return "unknown shape \"" + *s + "\" (rect, circle, capsule, polygon)";
+        return "unknown shape " + quoteName(*s) + " (rect, circle, capsule, polygon)";
       });
 }
 
@@ -688,7 +747,17 @@ void TextLabel::describe(Fields& f) {
   describeDrawable(f);
   f.add("text", text);
   f.add("color", color);
-  f.add("size", size);
+  f.addProperty(
+      "size", FieldKind::Float, [this] { return Value(size); },
+      [this](const Value& v) -> std::string {
+        const float* x = std::get_if<float>(&v.v);
+        const int* i = std::get_if<int>(&v.v);
+        const float next = x ? *x : i ? static_cast<float>(*i) : -1.0f;
+        if (!(next >= 0.0f && next <= kMaxTextSize))
+          return "expected a text size from 0 to " + std::to_string(static_cast<int>(kMaxTextSize));
+        size = next;
+        return {};
+      });
   f.add("characterSize", characterSize);
   f.addProperty(
       "alignment", FieldKind::String, [this] { return Value(alignName(alignment)); },

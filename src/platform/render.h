@@ -110,6 +110,9 @@ enum class TextAlign { Left, Center, Right };
 // half-height is half the screen's pixel height, size 29 is 29 pixels).
 // Alignment is relative to the object's origin; lines are centred
 // vertically on it.
+// The largest `size` the field takes (a line as tall as a large screen).
+constexpr float kMaxTextSize = 4096.0f;
+
 class TextLabel : public Drawable {
   FM_COMPONENT_NAMED(TextLabel, "text")
  public:

@@ -9,6 +9,7 @@
 #include "platform/app_services.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
+#include "platform/quote.h"
 #include "platform/render.h"
 
 namespace fm {
@@ -160,18 +161,18 @@ struct ScriptRunner::Impl {
     GameObject* o = nullptr;
     if (a.tag) {
       o = byTag(a.text);
-      if (!o) throw ScriptError{"no shown object has the tag \"" + a.text + "\""};
+      if (!o) throw ScriptError{"no shown object has the tag " + quoteName(a.text)};
       return *o;
     }
     if (!a.quoted && a.text == "*") {
       if (!component) throw ScriptError{"* needs a component to look for"};
       for (GameObject* x : world().allObjects())
         if (!x->pendingDestroy() && carries(*x, *component)) return *x;
-      throw ScriptError{"no object carries the component \"" + *component + "\""};
+      throw ScriptError{"no object carries the component " + quoteName(*component)};
     }
     o = byName(a.text);
     if (!o) o = byPath(a.text);
-    if (!o) throw ScriptError{"unknown object \"" + a.text + "\""};
+    if (!o) throw ScriptError{"unknown object " + quoteName(a.text)};
     return *o;
   }
 
@@ -222,7 +223,7 @@ struct ScriptRunner::Impl {
     } else if (v == "tap") {
       GameObject& o = object(a[0], nullptr);
       Camera* cam = mainCamera(world());
-      if (!cam) throw ScriptError{"no camera to find \"" + a[0].text + "\" on the screen"};
+      if (!cam) throw ScriptError{"no camera to find " + quoteName(a[0].text) + " on the screen"};
       queueTap(cam->worldToScreen(tapPoint(o)));
     } else if (v == "set" || v == "print") {
       fieldCommand(c);
@@ -250,7 +251,7 @@ struct ScriptRunner::Impl {
         std::ofstream f(a[0].text, std::ios::binary | std::ios::trunc);
         f << json << '\n';
         f.close();
-        if (!f) throw ScriptError{"cannot write \"" + a[0].text + "\""};
+        if (!f) throw ScriptError{"cannot write " + quoteName(a[0].text)};
       }
     }
   }
@@ -278,22 +279,26 @@ struct ScriptRunner::Impl {
     GameObject& o = object(c.args[0], &component);
     Fields fields;
     if (!describeByType(o, component, fields))
-      throw ScriptError{"unknown component \"" + component + "\" on \"" + o.name() + "\""};
+      throw ScriptError{"unknown component " + quoteName(component) + " on " + quoteName(o.name())};
     const FieldEntry* e = fields.find(field);
-    if (!e) throw ScriptError{"unknown field \"" + field + "\" of " + component};
+    if (!e)
+      throw ScriptError{"unknown field " + quoteName(field) + " of " + escapeControls(component)};
     if (c.verb == "print") {
       out << echo(c.args[0]) << '.' << component << '.' << field << " = "
           << formatValue(e->get ? e->get() : Value()) << '\n';
       return;
     }
-    if (e->readOnly || !e->set) throw ScriptError{component + "." + field + " is read-only"};
+    if (e->readOnly || !e->set)
+      throw ScriptError{escapeControls(component + "." + field) + " is read-only"};
     Value value;
     std::string why = parseValue(
         c.rest, e->kind, e->elementKind, [this](std::string_view n) { return resolveReference(n); },
         value);
-    if (!why.empty()) throw ScriptError{"bad value for " + component + "." + field + ": " + why};
+    if (!why.empty())
+      throw ScriptError{"bad value for " + escapeControls(component + "." + field) + ": " + why};
     why = e->set(value);
-    if (!why.empty()) throw ScriptError{"bad value for " + component + "." + field + ": " + why};
+    if (!why.empty())
+      throw ScriptError{"bad value for " + escapeControls(component + "." + field) + ": " + why};
   }
 
   void screenshot(const std::string& path) {
@@ -306,7 +311,7 @@ struct ScriptRunner::Impl {
     services().renderer = renderer.get();
     renderer->draw(world());
     if (!renderer->screenshot(path))
-      throw ScriptError{"cannot write \"" + path + "\": " + renderer->error()};
+      throw ScriptError{"cannot write " + quoteName(path) + ": " + renderer->error()};
   }
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/quote.h"
 #include "platform/runner.h"
 
 namespace fm {
@@ -151,13 +152,13 @@ std::string checkArgs(const ScriptCommand& c) {
   auto number = [](const ScriptCommand::Arg& arg, const char* what) -> std::string {
     float f;
     if (!plainWord(arg) || !script::parseFloat(arg.text, f))
-      return std::string("expected ") + what + ", got \"" + arg.text + "\"";
+      return std::string("expected ") + what + ", got " + quoteName(arg.text);
     return {};
   };
   auto side = [](const ScriptCommand::Arg& arg) -> std::string {
     int s;
     if (!plainWord(arg) || !script::parseSide(arg.text, s))
-      return "expected left or right, got \"" + arg.text + "\"";
+      return "expected left or right, got " + quoteName(arg.text);
     return {};
   };
   auto object = [](const ScriptCommand::Arg& arg) -> std::string {
@@ -168,23 +169,23 @@ std::string checkArgs(const ScriptCommand& c) {
   if (v == "seed") {
     std::uint64_t s;
     if (!plainWord(a[0]) || !script::parseU64(a[0].text, s))
-      return "expected a seed (a whole number from 0), got \"" + a[0].text + "\"";
+      return "expected a seed (a whole number from 0), got " + quoteName(a[0].text);
   } else if (v == "screen") {
     for (const auto& arg : a) {
       std::int64_t n;
       if (!plainWord(arg) || !script::parseInt(arg.text, n) || n < 1 || n > script::kMaxScreen)
         return "expected a size in pixels from 1 to " + std::to_string(script::kMaxScreen) +
-               ", got \"" + arg.text + "\"";
+               ", got " + quoteName(arg.text);
     }
   } else if (v == "load") {
     std::int64_t n;
     if (!plainWord(a[0]) || !script::parseInt(a[0].text, n) || n < 0 || n > 1000000)
-      return "expected a scene number, got \"" + a[0].text + "\"";
+      return "expected a scene number, got " + quoteName(a[0].text);
   } else if (v == "step") {
     std::int64_t n;
     if (!plainWord(a[0]) || !script::parseInt(a[0].text, n) || n < 0 || n > script::kMaxSteps)
-      return "expected a frame count from 0 to " + std::to_string(script::kMaxSteps) + ", got \"" +
-             a[0].text + "\"";
+      return "expected a frame count from 0 to " + std::to_string(script::kMaxSteps) + ", got " +
+             quoteName(a[0].text);
   } else if (v == "stick") {
     if (auto e = side(a[0]); !e.empty()) return e;
     if (auto e = number(a[1], "a number for X"); !e.empty()) return e;
@@ -274,11 +275,11 @@ std::string parseScript(std::string_view script, std::vector<ScriptCommand>& out
     ScriptCommand::Arg verb;
     std::string error;
     if (!nextArg(line, pos, verb, error)) return fail(error);
-    if (verb.quoted || verb.tag) return fail("expected a command, got \"" + verb.text + "\"");
+    if (verb.quoted || verb.tag) return fail("expected a command, got " + quoteName(verb.text));
     const VerbSpec* spec = nullptr;
     for (const auto& s : kVerbs)
       if (verb.text == s.verb) spec = &s;
-    if (!spec) return fail("unknown command \"" + verb.text + "\"");
+    if (!spec) return fail("unknown command " + quoteName(verb.text));
     cmd.verb = verb.text;
 
     while (static_cast<int>(cmd.args.size()) < spec->maxArgs) {
@@ -295,8 +296,7 @@ std::string parseScript(std::string_view script, std::vector<ScriptCommand>& out
     if (spec->rest) {
       cmd.rest = std::string(rest);
     } else if (!rest.empty()) {
-      return fail(cmd.verb + ": unexpected \"" + std::string(rest) + "\" (usage: " + spec->usage +
-                  ")");
+      return fail(cmd.verb + ": unexpected " + quoteName(rest) + " (usage: " + spec->usage + ")");
     }
     if (auto e = checkArgs(cmd); !e.empty()) return fail(cmd.verb + ": " + e);
     out.push_back(std::move(cmd));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/audio.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
 #include "platform/runner.h"
@@ -50,7 +51,8 @@ void DemoStats::describe(Fields& f) {
 void DemoStats::onCreate() {
   Services& s = world().services();
   if (s.prefs) {
-    launches = s.prefs->getInt(kDemoLaunchKey, 0) + 1;
+    launches = s.prefs->getInt(kDemoLaunchKey, 0);
+    countUp(launches);
     s.prefs->setInt(kDemoLaunchKey, launches);
   } else {
     launches = 1;
@@ -68,7 +70,7 @@ void DemoStats::onStart() {
 }
 
 void DemoStats::noteLanding() {
-  ++landings;
+  countUp(landings);
   showCounter();
 }
 

@@ -4,6 +4,7 @@
 
 #include "host/ad_mander.h"
 #include "platform/app_services.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
 #include "platform/services.h"
@@ -216,7 +217,7 @@ void ControlsCardOpener::describe(Fields& f) {
 
 void ControlsCardOpener::onFixedStep() {
   // Counted when it opens: the start button loads the fight scene twice.
-  if (++steps != openAt || ControlsCard::firstMatchShown) return;
+  if (countUp(steps) != openAt || ControlsCard::firstMatchShown) return;
   ControlsCard::firstMatchShown = true;
   if (GameObject* c = card.get()) c->setActive(true);
 }

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/explosion.h"
@@ -88,8 +89,8 @@ void Baguette::cast() {
 
 void Baguette::onFixedStep() {
   handlingPush(rb.get(), direction, maniment);
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   aimAndRemember();
   if (Cooldown <= 0) {
     readinessRule();

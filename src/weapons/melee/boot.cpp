@@ -1,6 +1,7 @@
 #include "weapons/melee/boot.h"
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/explosion.h"
 #include "weapons/melee/melee_parts.h"
@@ -70,7 +71,7 @@ void Boot::paintTrails(Color c) {
 }
 
 void Boot::onFixedStep() {
-  --yoyoPower;
+  countDown(yoyoPower);
   countStep();
   aimAndRemember();
   const bool armed = PowerhitReady;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/melee/power_kit.h"
 
@@ -94,7 +95,7 @@ void Gauntlet::launch(const ObjectRef& fist, Vec2 from, float angle) {
 
 void Gauntlet::onFixedStep() {
   const float dt = stepLength();
-  ++timeFirsAtt;
+  countUp(timeFirsAtt);
   // Shortly after the feet touched something the other hand follows the
   // aim as well (the aim of the previous step).
   if (PlayerDirection* pd = Directionplayer.get(); pd && pd->ColTime > 0)

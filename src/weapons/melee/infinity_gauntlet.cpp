@@ -6,6 +6,7 @@
 #include "combat/collision_weapon.h"
 #include "fighter/player_direction.h"
 #include "match/survival.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -89,8 +90,8 @@ void InfinityGauntlet::onFixedStep() {
         Cooldown < 0 && crystal ? crystal->color.withAlpha(kGlowAlpha) : Color(0, 0, 0, 0);
   }
   handlingPush(rb.get(), direction, maniment);
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   aimAndRemember();
   if (Cooldown <= 0) {
     readinessRule();

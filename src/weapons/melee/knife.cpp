@@ -1,6 +1,7 @@
 #include "weapons/melee/knife.h"
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/melee/match_end_restore.h"
 
@@ -72,7 +73,7 @@ void Knife::throwKnife() {
   }
   directionChosen = false;
   Cooldown = kBetweenThrows;
-  ++numberOfUlt;
+  countUp(numberOfUlt);
   if (LineRenderer* trail = TraceKnife.get()) {
     trail->object().setActive(true);
     if (trail->pointCount() != 2) trail->setPointCount(2);
@@ -106,8 +107,8 @@ void Knife::fadeTrail() {
 
 void Knife::onFixedStep() {
   // No handling push: the hand carries the knife.
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   aimAndRemember();
   chargeRule();
   if (directionChosen) throwKnife();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/explosion.h"
@@ -127,7 +128,7 @@ void Dynamite::describe(Fields& f) {
 }
 
 void Dynamite::onFixedStep() {
-  ++time;
+  countUp(time);
   if (time >= Fuse) blowUp();
 }
 
@@ -157,7 +158,8 @@ void PistonPush::describe(Fields& f) {
 
 float PistonPush::extension() const {
   if (time <= OutSteps) return static_cast<float>(time) / static_cast<float>(OutSteps);
-  const int back = time - OutSteps - HoldSteps;
+  // In 64 bits: the step counts are fields and can hold any int.
+  const long long back = static_cast<long long>(time) - OutSteps - HoldSteps;
   if (back <= 0) return 1.0f;
   return std::max(0.0f, 1.0f - static_cast<float>(back) / static_cast<float>(BackSteps));
 }
@@ -168,9 +170,9 @@ void PistonPush::onShow() {
 }
 
 void PistonPush::onFixedStep() {
-  ++time;
+  countUp(time);
   if (Rigidbody* rod = Rod.get()) rod->movePosition(object().toWorld({Reach * extension(), 0.0f}));
-  if (time > OutSteps + HoldSteps + BackSteps) object().setActive(false);
+  if (time > static_cast<long long>(OutSteps) + HoldSteps + BackSteps) object().setActive(false);
 }
 
 }  // namespace fm

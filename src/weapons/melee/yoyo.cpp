@@ -1,6 +1,7 @@
 #include "weapons/melee/yoyo.h"
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/explosion.h"
 #include "weapons/melee/melee_parts.h"
@@ -64,7 +65,7 @@ void Yoyo::paint(Color trail, Color cue) {
 
 void Yoyo::onFixedStep() {
   drawString();
-  --yoyoPower;
+  countDown(yoyoPower);
   countStep();
   aimAndRemember();
   chargeRule();

@@ -1,6 +1,7 @@
 #include "weapons/ranged/banana.h"
 
 #include "fighter/equilibre.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 
@@ -78,7 +79,7 @@ void banana::release() {
 
 void banana::onFixedStep() {
   if (!Etat) return;
-  --timeDisapear;
+  countDown(timeDisapear);
   const float spin = rotationSide * world().time().fixedStep;
   if (Rigidbody* b = Corps1.get()) b->addAngularImpulse(spin);
   if (Rigidbody* b = Corps2.get()) b->addAngularImpulse(spin);

@@ -4,6 +4,7 @@
 
 #include "fighter/destroy_in_time.h"
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/explosion.h"
@@ -47,8 +48,8 @@ void bomb::paintCue(Color c) {
 }
 
 void bomb::onFixedStep() {
-  --Cooldown;
-  ++timeFirsAtt;
+  countDown(Cooldown);
+  countUp(timeFirsAtt);
   Rigidbody* body = rb.get();
   const float dt = stepLength();
   if (body) {

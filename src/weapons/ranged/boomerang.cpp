@@ -4,6 +4,7 @@
 
 #include "combat/collision_weapon.h"
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/weapon_mount.h"
@@ -71,7 +72,7 @@ void Boomerang::restartEffectAt(Vec2 p) {
 }
 
 void Boomerang::onFixedStep() {
-  ++timeFirsAtt;
+  countUp(timeFirsAtt);
   Rigidbody* body = rb.get();
   const Vec2 home = toHand();
   Distance = home.length();
@@ -99,7 +100,7 @@ void Boomerang::onFixedStep() {
   }
 
   if (!held()) {
-    ++timeToRetakeBoomerang;
+    countUp(timeToRetakeBoomerang);
     if (timeToRetakeBoomerang > kCatchAfter && Distance < kCatchDistance) {
       if (HingeJoint* grab = BoomGrab.get()) grab->setEnabled(true);
       timeToRetakeBoomerang = 0;

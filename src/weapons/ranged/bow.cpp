@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/explosion.h"
 #include "weapons/weapon_mount.h"
@@ -135,10 +136,10 @@ void Arc::shoot() {
 }
 
 void Arc::onFixedStep() {
-  --Cooldown;
-  --CooldownUlt;
-  ++CoolDownShoot;
-  ++timeFirsAtt;
+  countDown(Cooldown);
+  countDown(CooldownUlt);
+  countUp(CoolDownShoot);
+  countUp(timeFirsAtt);
   if (CooldownUlt == kGhostEndsAt) endGhost();
   if (CooldownUlt < 0) paintCue(readyCue());
   Rigidbody* body = rb.get();
@@ -193,7 +194,7 @@ void arrow::onShow() {
 }
 
 void arrow::onFixedStep() {
-  --TimeDestroy;
+  countDown(TimeDestroy);
   Rigidbody* body = rb.get();
   if (TimeDestroy == 1) {
     object().setActive(false);

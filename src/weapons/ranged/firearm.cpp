@@ -4,6 +4,7 @@
 
 #include "combat/collision_weapon.h"
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/explosion.h"
 
@@ -26,7 +27,7 @@ void ball::onContactBegin(const Contact& c) {
 }
 
 void ball::onFixedStep() {
-  --TimeDestroy;
+  countDown(TimeDestroy);
   if (TimeDestroy != 1) return;
   object().setActive(false);
   GameObject* effect = shootExplosion.get();
@@ -95,7 +96,7 @@ void Firearm::ordinaryFire() {
   GameObject* projectile = weapon_effects::firstFree(std::span<ObjectRef>(arrow));
   if (!projectile) return;
   playPowerSound();
-  if (++ShootNumber >= kShotsPerReload) {
+  if (countUp(ShootNumber) >= kShotsPerReload) {
     ReloadTime = r.reload;
     ShootNumber = 0;
     onReload();
@@ -108,9 +109,9 @@ void Firearm::ordinaryFire() {
 
 void Firearm::onFixedStep() {
   const Rules& r = rules();
-  ++CoolDownShoot;
-  --Cooldown;
-  ++timeFirsAtt;
+  countUp(CoolDownShoot);
+  countDown(Cooldown);
+  countUp(timeFirsAtt);
   Rigidbody* body = rb.get();
   if (body) {
     if (Cooldown >= kCarryFrom)

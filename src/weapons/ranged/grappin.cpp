@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/ranged/teleport.h"
 
@@ -179,7 +180,7 @@ void grappin::onFixedStep() {
     }
   }
 
-  --GrabCount;
+  countDown(GrabCount);
   if (GrabCount < 1) {
     if (GameObject* rest = GrabStatic.get())
       handlingPush(rest->get<Rigidbody>(), direction, maniment);

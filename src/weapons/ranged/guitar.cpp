@@ -1,6 +1,7 @@
 #include "weapons/ranged/guitar.h"
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 
@@ -86,8 +87,8 @@ void Guitarre::firePower(int which) {
 }
 
 void Guitarre::onFixedStep() {
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   handlingPush(rb.get(), direction, maniment);
   direction = readAim().normalized();
   if (direction.length() != 0.0f) Power = direction;

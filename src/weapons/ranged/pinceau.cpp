@@ -5,6 +5,7 @@
 
 #include "fighter/destroy_in_time.h"
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "weapons/explosion.h"
 
@@ -85,8 +86,8 @@ void Pinceau::throwBlob() {
 }
 
 void Pinceau::onFixedStep() {
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   handlingPush(rb.get(), direction, speed);
   aimAndRemember();
   if (Cooldown <= 0) readinessRule();
@@ -226,7 +227,7 @@ void Encre::resolve(int newState) {
 }
 
 void Encre::onFixedStep() {
-  ++count;
+  countUp(count);
   if (count == kCrateAt && state == kFlying) {
     resolve(kCrate);
     return;

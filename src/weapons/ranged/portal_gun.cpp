@@ -5,6 +5,7 @@
 
 #include "fighter/pied.h"
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 
@@ -81,7 +82,7 @@ void Portal::onFixedStep() {
   if (GameObject* sign = PortalFermer.get(); sign && sign->activeSelf() == partnerOpen)
     sign->setActive(!partnerOpen);
   if (TimeRecup >= 1) --TimeRecup;
-  ++time;
+  countUp(time);
   if (time >= timeToDesactive && TimeUndoRotation == 0) {
     time = 0;
     object().setActive(false);

@@ -1,6 +1,7 @@
 #include "weapons/ranged/shuriken.h"
 
 #include "fighter/player_direction.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "platform/services.h"
 #include "weapons/weapon_mount.h"
@@ -43,8 +44,8 @@ void Shuriken::onDestroy() { weapon_effects::stopListeningForMatchEnd(*this); }
 Collider* Shuriken::ownCollider() const { return object().get<Collider>(); }
 
 void Shuriken::onFixedStep() {
-  ++timeFirsAtt;
-  --Cooldown;
+  countUp(timeFirsAtt);
+  countDown(Cooldown);
   handlingPush(rb.get(), direction, maniment);
   direction = readAim().normalized();
   if (direction.length() != 0.0f) Power = direction;
@@ -89,7 +90,7 @@ void Shuriken::throwStar() {
       body->addTorque(static_cast<float>(world().services().random.range(-200, 199)));
     }
   }
-  ++NumberShuriken;
+  countUp(NumberShuriken);
 }
 
 void Shuriken::fireball() {

@@ -6,6 +6,7 @@
 
 #include "fighter/destroy_in_time.h"
 #include "match/endgame.h"
+#include "platform/counters.h"
 #include "platform/fields.h"
 #include "settings/game_manager.h"
 
@@ -148,7 +149,7 @@ void TeleportProjectile::onHide() {
 }
 
 void TeleportProjectile::onFixedStep() {
-  ++time;
+  countUp(time);
   const Timing t = timing();
   GameObject* root = PointToChange.get();
   if (root && time == t.intangibleAt)
