@@ -320,7 +320,15 @@ std::string shown(float v) {
   std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
   return buf;
 }
-std::string shown(Vec2 v) { return "(" + shown(v.x) + ", " + shown(v.y) + ")"; }
+std::string shown(Vec2 v) {
+  // Appended piece by piece: GCC 12 warns falsely about "(" + string.
+  std::string out = "(";
+  out += shown(v.x);
+  out += ", ";
+  out += shown(v.y);
+  out += ')';
+  return out;
+}
 }  // namespace
 
 void Rigidbody::setMass(float kg) {
