@@ -16,9 +16,11 @@ struct DuelBasics {
   GameManager* settings = nullptr;
   barre* blueBar = nullptr;
   barre* redBar = nullptr;
+  GameObject* floor = nullptr;
 };
 
-inline DuelBasics buildDuelBasics(World& w) {
+// `floorWidth`: how far the fighters may be thrown and still stand.
+inline DuelBasics buildDuelBasics(World& w, float floorWidth = 60.0f) {
   DuelBasics d;
   configureFightLayers(w.physics());
   d.settings = &w.create("GameManager").add<GameManager>();
@@ -29,7 +31,8 @@ inline DuelBasics buildDuelBasics(World& w) {
   floor.setLayer(10);
   floor.setTag("sol");
   floor.setPosition(Vec2{0, -0.5f});
-  floor.add<BoxCollider>().setSize({60, 1});
+  floor.add<BoxCollider>().setSize({floorWidth, 1});
+  d.floor = &floor;
   w.create("Left Joystick").add<Joystick>().side = 0;
   w.create("Right Joystick").add<Joystick>().side = 1;
   d.blueBar = &w.create("Barre Gauche").add<barre>();

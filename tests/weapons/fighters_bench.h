@@ -11,6 +11,7 @@
 #include "platform/physics.h"
 #include "scenes/weapon_rigs.h"
 #include "settings/game_manager.h"
+#include "weapons/duel_stage.h"
 
 namespace fm::testing_bench {
 
@@ -24,21 +25,11 @@ class FightersBench : public ::testing::Test {
   GameObject* floor = nullptr;
 
   void SetUp() override {
-    configureFightLayers(w.physics());
-    gm = &w.create("GameManager").add<GameManager>();
-    gm->Volume = 1.0f;
-    w.create("Main Camera").add<AudioSource>();
-    w.create("SoundEffect").add<AudioSource>();
-    floor = &w.create("Floor");
-    floor->setLayer(10);
-    floor->setTag("sol");
-    floor->setPosition(Vec2{0, -0.5f});
-    floor->add<BoxCollider>().setSize({60, 1});
-    w.create("Left Joystick").add<Joystick>().side = 0;
-    w.create("Right Joystick").add<Joystick>().side = 1;
-    blueBar = &w.create("Barre Gauche").add<barre>();
-    redBar = &w.create("Barre Droite").add<barre>();
-    blueBar->SurvivalModeOff = redBar->SurvivalModeOff = true;
+    const DuelBasics basics = buildDuelBasics(w, 60.0f);
+    gm = basics.settings;
+    blueBar = basics.blueBar;
+    redBar = basics.redBar;
+    floor = basics.floor;
 
     FighterRigOptions o;
     o.position = {-4, 0};

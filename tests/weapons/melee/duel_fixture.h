@@ -16,6 +16,7 @@
 #include "platform/services.h"
 #include "scenes/weapon_rigs.h"
 #include "settings/game_manager.h"
+#include "weapons/duel_stage.h"
 
 namespace fm::testing_duel {
 
@@ -28,21 +29,10 @@ class DuelFixture : public ::testing::Test {
   barre* redBar = nullptr;
 
   void SetUp() override {
-    configureFightLayers(w.physics());
-    gm = &w.create("GameManager").add<GameManager>();
-    gm->Volume = 1.0f;
-    w.create("Main Camera").add<AudioSource>();
-    w.create("SoundEffect").add<AudioSource>();
-    auto& floor = w.create("Floor");
-    floor.setLayer(10);
-    floor.setTag("sol");
-    floor.setPosition(Vec2{0, -0.5f});
-    floor.add<BoxCollider>().setSize({80, 1});
-    w.create("Left Joystick").add<Joystick>().side = 0;
-    w.create("Right Joystick").add<Joystick>().side = 1;
-    blueBar = &w.create("Barre Gauche").add<barre>();
-    redBar = &w.create("Barre Droite").add<barre>();
-    blueBar->SurvivalModeOff = redBar->SurvivalModeOff = true;
+    const DuelBasics basics = buildDuelBasics(w, 80.0f);
+    gm = basics.settings;
+    blueBar = basics.blueBar;
+    redBar = basics.redBar;
   }
 
   // Builds both fighters `apart` units apart, the weapons, and shows the

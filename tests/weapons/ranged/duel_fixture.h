@@ -16,6 +16,7 @@
 #include "platform/services.h"
 #include "scenes/weapon_rigs.h"
 #include "settings/game_manager.h"
+#include "weapons/duel_stage.h"
 
 namespace fm::testing {
 
@@ -29,23 +30,13 @@ struct Duel {
 
   // Blue stands at -gap/2, red at +gap/2; one player: red is the computer.
   void buildDuel(float gap = 12.0f, bool onePlayer = false) {
-    configureFightLayers(w.physics());
-    gm = &w.create("GameManager").add<GameManager>();
-    gm->Volume = 1.0f;
+    const DuelBasics basics = buildDuelBasics(w, 120.0f);
+    gm = basics.settings;
     gm->OnePlayer = onePlayer;
     gm->AiLevel = 10;  // the computer uses its powers often
-    w.create("Main Camera").add<AudioSource>();
-    w.create("SoundEffect").add<AudioSource>();
-    floor = &w.create("Floor");
-    floor->setLayer(10);
-    floor->setTag("sol");
-    floor->setPosition(Vec2{0, -0.5f});
-    floor->add<BoxCollider>().setSize({120, 1});
-    w.create("Left Joystick").add<Joystick>().side = 0;
-    w.create("Right Joystick").add<Joystick>().side = 1;
-    blueBar = &w.create("Barre Gauche").add<barre>();
-    redBar = &w.create("Barre Droite").add<barre>();
-    blueBar->SurvivalModeOff = redBar->SurvivalModeOff = true;
+    blueBar = basics.blueBar;
+    redBar = basics.redBar;
+    floor = basics.floor;
     FighterRigOptions o;
     o.position = {-gap * 0.5f, 0};
     blue = buildFighter(w, o);
