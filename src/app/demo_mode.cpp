@@ -12,7 +12,6 @@
 #include "match/barre.h"
 #include "match/endgame.h"
 #include "match/game_begin.h"
-#include "match/weapon_choose.h"
 #include "platform/app_services.h"
 #include "platform/audio.h"
 #include "platform/fields.h"
@@ -28,6 +27,7 @@
 #include "scenes/weapon_rigs.h"
 #include "settings/game_manager.h"
 #include "skins/skinad.h"
+#include "weapons/weapon_choose.h"
 
 namespace fm {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "match/end_panels.h"
+#include "host/ui_layer.h"
 #include "platform/fields.h"
 #include "platform/physics.h"
 

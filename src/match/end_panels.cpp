@@ -38,11 +38,6 @@ void setShown(const ObjectRef& o, bool on) {
 
 }  // namespace
 
-void isolateUiLayer(World& world) {
-  for (int layer = 0; layer < kLayerCount; ++layer)
-    world.physics().setLayersCollide(kUiLayer, layer, false);
-}
-
 int truncatedScore(float value) {
   if (!std::isfinite(value)) return 0;
   constexpr float kLow = static_cast<float>(std::numeric_limits<int>::min());

@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "host/ad_mander.h"
+#include "host/ui_layer.h"
 #include "platform/core.h"
 #include "platform/render.h"
 
 namespace fm {
-
-// The physics layer of tappable interface pieces (buttons, panels that
-// stop taps): it touches nothing, so fighters pass through the screen's
-// colliders, while point queries still find them.
-constexpr int kUiLayer = 5;
-// Sets the collision matrix so that kUiLayer touches no layer.
-void isolateUiLayer(World& world);
 
 class EndGamePanel : public Component, public RewardReceiver {
   FM_COMPONENT(EndGamePanel)

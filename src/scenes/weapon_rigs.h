@@ -5,10 +5,10 @@
 #pragma once
 
 #include "match/barre.h"
-#include "match/weapon_choose.h"
 #include "platform/core.h"
 #include "scenes/fighter_rig.h"
 #include "weapons/melee/sword_rig.h"
+#include "weapons/weapon_choose.h"
 
 namespace fm {
 

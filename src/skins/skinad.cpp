@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "combat/collision_weapon.h"
 #include "fighter/equilibre.h"
 #include "fighter/jambe.h"
 #include "fighter/pied.h"

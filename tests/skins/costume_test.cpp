@@ -9,13 +9,13 @@
 #include <set>
 #include <string>
 
-#include "match/weapon_choose.h"
 #include "platform/render.h"
 #include "platform/services.h"
 #include "scenes/fighter_rig.h"
 #include "scenes/skin_art.h"
 #include "settings/game_manager.h"
 #include "skins/skin_side.h"
+#include "weapons/weapon_choose.h"
 
 namespace fm {
 namespace {

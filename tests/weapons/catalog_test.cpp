@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "match/weapon_choose.h"
+#include "weapons/weapon_choose.h"
 
 namespace fm {
 namespace {

@@ -1,7 +1,7 @@
 // Weapon assignment on a scene that holds every weapon object of both
 // sides (hidden, removable), a few pool objects per pool and a few skin
 // pictures per side.
-#include "match/weapon_choose.h"
+#include "weapons/weapon_choose.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "match/weapon_choose.h"
+#include "weapons/weapon_choose.h"
 
 #include <array>
 
