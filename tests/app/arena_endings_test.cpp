@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/demo_mode.h"
 #include "scenes/arenas.h"
@@ -33,13 +34,30 @@ TEST(ArenaEndings, TheWalledInArenasEndByTheirOwnWayOutWithoutHealthBars) {
     }
 }
 
+// The arenas the sweep plays: FRAYMARK_ENDINGS_ARENAS="3,5,7" picks a few
+// (to share a sweep between processes), every duel arena otherwise.
+std::vector<int> sweptArenas() {
+  const char* env = std::getenv("FRAYMARK_ENDINGS_ARENAS");
+  if (!env || !*env) return duelArenaNumbers();
+  std::vector<int> picked;
+  std::istringstream in(env);
+  std::string item;
+  while (std::getline(in, item, ','))
+    for (int arena : duelArenaNumbers())
+      if (item == std::to_string(arena)) picked.push_back(arena);
+  return picked;
+}
+
 // Minutes of play per arena: run by hand (or with
 // --gtest_also_run_disabled_tests) to redraw the table.
 TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
-  constexpr int kSeeds = 4;
+  // FRAYMARK_ENDINGS_SEEDS plays more (or fewer) seeds than four.
+  const char* seedsEnv = std::getenv("FRAYMARK_ENDINGS_SEEDS");
+  const int seeds = seedsEnv && std::atoi(seedsEnv) > 0 ? std::atoi(seedsEnv) : 4;
+  const std::vector<int> arenas = sweptArenas();
   std::ostringstream md;
   md << "# How duels end in each arena\n\n"
-     << "Two computer fighters at level 10 with swords, " << kSeeds
+     << "Two computer fighters at level 10 with swords, " << seeds
      << " seeded matches per arena and setting, at most five minutes of game time each "
         "(`ArenaEndings.DISABLED_WritesTheTableOfHowMatchesEnd` in "
         "`tests/app/arena_endings_test.cpp`). Each cell counts fall-outs / health "
@@ -47,32 +65,32 @@ TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
         "seconds.\n\n"
      << "| Arena | Health bars off | Health bars on |\n|---|---|---|\n";
   int unfinished = 0, unfinishedWithHealth = 0;
-  for (int arena : duelArenaNumbers()) {
+  for (int arena : arenas) {
     md << "| " << arena << " " << arenaLayout(arena)->title;
     for (bool health : {false, true}) {
       std::map<DemoEnding, int> count;
       double seconds = 0;
-      for (std::uint64_t seed = 1; seed <= kSeeds; ++seed) {
-        const DemoResult r = playDemoMatch(arenaDuel(arena, health), seed);
+      for (int seed = 1; seed <= seeds; ++seed) {
+        const DemoResult r = playDemoMatch(arenaDuel(arena, health), static_cast<std::uint64_t>(seed));
         ++count[r.ending];
         seconds += static_cast<double>(r.steps) * 0.02;
       }
       unfinished += count[DemoEnding::Time];
       if (health) unfinishedWithHealth += count[DemoEnding::Time];
       md << " | " << count[DemoEnding::FallOut] << " / " << count[DemoEnding::Health] << " / "
-         << count[DemoEnding::Time] << ", " << static_cast<int>(seconds / kSeeds) << " s";
+         << count[DemoEnding::Time] << ", " << static_cast<int>(seconds / seeds) << " s";
     }
     md << " |\n";
   }
   md << "\n"
-     << unfinished << " of " << duelArenaNumbers().size() * 2 * kSeeds
+     << unfinished << " of " << static_cast<int>(arenas.size()) * 2 * seeds
      << " matches were still running after five minutes.\n";
   const char* env = std::getenv("FRAYMARK_ENDINGS_OUT");
   const std::string out =
       env && *env ? env : std::string(FRAYMARK_SOURCE_DIR) + "/docs/arena-endings.md";
   std::ofstream(out) << md.str();
   EXPECT_EQ(unfinishedWithHealth, 0);
-  EXPECT_LT(unfinished * 4, static_cast<int>(duelArenaNumbers().size()) * 2 * kSeeds);
+  EXPECT_LT(unfinished * 4, static_cast<int>(arenas.size()) * 2 * seeds);
 }
 
 }  // namespace
