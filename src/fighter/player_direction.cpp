@@ -255,8 +255,8 @@ Vec2 PlayerDirection::seekDirection(Vec2 target) const {
   const GameManager* settings = SkinChoose.get();
   const bool fallDecides = settings && settings->OnePlayer && !settings->Survival &&
                            !settings->TwoPlayerSurvival && !settings->HealthBar;
-  const float played = static_cast<float>(world().time().stepCount - bornAt_) *
-                       world().time().fixedStep;
+  const float played =
+      static_cast<float>(world().time().stepCount - bornAt_) * world().time().fixedStep;
   if (!fallDecides || played < kDriveAfter) return (target - self).normalized();
   // Past the target, away from the middle: the push carries the opponent
   // toward the nearer rim and up out of a hollow, never back to the middle.

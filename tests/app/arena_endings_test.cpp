@@ -34,6 +34,17 @@ TEST(ArenaEndings, TheWalledInArenasEndByTheirOwnWayOutWithoutHealthBars) {
     }
 }
 
+// The hollows hold both fighters at the bottom: without health bars the
+// computer has to drive its opponent up and over a rim.
+TEST(ArenaEndings, TheHollowArenasEndByAFallWithoutHealthBars) {
+  for (int arena : {3, 5, 7, 17}) {
+    const std::uint64_t seed = 1;
+    const DemoResult r = playDemoMatch(arenaDuel(arena, false), seed);
+    EXPECT_EQ(r.ending, DemoEnding::FallOut) << "arena " << arena << " seed " << seed;
+    EXPECT_NE(r.winner, "none") << "arena " << arena << " seed " << seed;
+  }
+}
+
 // The arenas the sweep plays: FRAYMARK_ENDINGS_ARENAS="3,5,7" picks a few
 // (to share a sweep between processes), every duel arena otherwise.
 std::vector<int> sweptArenas() {
@@ -62,7 +73,11 @@ TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
         "(`ArenaEndings.DISABLED_WritesTheTableOfHowMatchesEnd` in "
         "`tests/app/arena_endings_test.cpp`). Each cell counts fall-outs / health "
         "knock-outs / matches still running after five minutes, and the mean length in "
-        "seconds.\n\n"
+        "seconds. Without health bars the computer drives its opponent away from the middle "
+        "and up once a duel has lasted 30 s (`PlayerDirection::seekDirection`), so the "
+        "hollow arenas end too. To redraw it, in a Release build:\n\n"
+        "```\nFRAYMARK_ENDINGS_SEEDS=16 fraymark_tests --gtest_also_run_disabled_tests \\\n"
+        "  --gtest_filter='ArenaEndings.DISABLED_*'\n```\n\n"
      << "| Arena | Health bars off | Health bars on |\n|---|---|---|\n";
   int unfinished = 0, unfinishedWithHealth = 0;
   for (int arena : arenas) {
@@ -71,7 +86,8 @@ TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
       std::map<DemoEnding, int> count;
       double seconds = 0;
       for (int seed = 1; seed <= seeds; ++seed) {
-        const DemoResult r = playDemoMatch(arenaDuel(arena, health), static_cast<std::uint64_t>(seed));
+        const DemoResult r =
+            playDemoMatch(arenaDuel(arena, health), static_cast<std::uint64_t>(seed));
         ++count[r.ending];
         seconds += static_cast<double>(r.steps) * 0.02;
       }
