@@ -80,6 +80,7 @@ TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
         "  --gtest_filter='ArenaEndings.DISABLED_*'\n```\n\n"
      << "| Arena | Health bars off | Health bars on |\n|---|---|---|\n";
   int unfinished = 0, unfinishedWithHealth = 0;
+  std::map<bool, std::map<std::string, int>> winners;  // by health bars, then side
   for (int arena : arenas) {
     md << "| " << arena << " " << arenaLayout(arena)->title;
     for (bool health : {false, true}) {
@@ -89,6 +90,7 @@ TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
         const DemoResult r =
             playDemoMatch(arenaDuel(arena, health), static_cast<std::uint64_t>(seed));
         ++count[r.ending];
+        ++winners[health][r.winner];
         seconds += static_cast<double>(r.steps) * 0.02;
       }
       unfinished += count[DemoEnding::Time];
@@ -101,6 +103,9 @@ TEST(ArenaEndings, DISABLED_WritesTheTableOfHowMatchesEnd) {
   md << "\n"
      << unfinished << " of " << static_cast<int>(arenas.size()) * 2 * seeds
      << " matches were still running after five minutes.\n";
+  for (bool health : {false, true})
+    md << "\nWith health bars " << (health ? "on" : "off") << " blue won "
+       << winners[health]["blue"] << " and red " << winners[health]["red"] << " matches.\n";
   const char* env = std::getenv("FRAYMARK_ENDINGS_OUT");
   const std::string out =
       env && *env ? env : std::string(FRAYMARK_SOURCE_DIR) + "/docs/arena-endings.md";
