@@ -285,7 +285,7 @@ void DemoPilot::onFixedStep() {
     in.forceStick(stickSide, std::nullopt);
   GameObject* t = world().find(target);
   if (!t) return;
-  pd->direction = (t->position().xy() - pd->object().position().xy()).normalized();
+  pd->direction = pd->seekDirection(t->position().xy());
   // Held for this step: the steering keeps this aim instead of its own.
   pd->Charge = 1;
 }

@@ -64,6 +64,7 @@ void PlayerDirection::describe(Fields& f) {
 }
 
 void PlayerDirection::onCreate() {
+  bornAt_ = world().time().stepCount;
   PauseCherche = 1.0f;
   ability = 1.0f;
   if (!source)
@@ -246,7 +247,21 @@ void PlayerDirection::aimStep() {
     aimLookupsAt_ = world().lookupVersion();
   }
   if (!target) return;
-  direction = (target->position().xy() - object().position().xy()).normalized();
+  direction = seekDirection(target->position().xy());
+}
+
+Vec2 PlayerDirection::seekDirection(Vec2 target) const {
+  const Vec2 self = object().position().xy();
+  const GameManager* settings = SkinChoose.get();
+  const bool fallDecides = settings && settings->OnePlayer && !settings->Survival &&
+                           !settings->TwoPlayerSurvival && !settings->HealthBar;
+  const float played =
+      static_cast<float>(world().time().stepCount - bornAt_) * world().time().fixedStep;
+  if (!fallDecides || played < kDriveAfter) return (target - self).normalized();
+  // Past the target, away from the middle: the push carries the opponent
+  // toward the nearer rim and up out of a hollow, never back to the middle.
+  const float outward = target.x < kArenaMiddle ? -1.0f : (target.x > kArenaMiddle ? 1.0f : 0.0f);
+  return (target + Vec2(outward * kDriveReach, kDriveLift) - self).normalized();
 }
 
 void PlayerDirection::lul() {

@@ -34,6 +34,13 @@ class PlayerDirection : public Component {
   static constexpr float kDecisionPeriod = 0.5f;  // seconds of game time
   static constexpr float kMoodPush = 30.0f;       // Devy of the block and jump moods
   static constexpr float kWanderSpread = 0.7f;
+  // Without health bars only a fall ends a duel: once one has lasted this
+  // long the computer drives its opponent away from the middle (duel
+  // arenas are laid out around x = 0) and up, toward a rim.
+  static constexpr float kDriveAfter = 30.0f;  // seconds of game time in the match
+  static constexpr float kArenaMiddle = 0.0f;
+  static constexpr float kDriveReach = 3.0f;  // aim this far past the target, outward
+  static constexpr float kDriveLift = 2.0f;   // and this far above it
 
   Ref<GameManager> SkinChoose;
   Vec2 direction;
@@ -86,12 +93,18 @@ class PlayerDirection : public Component {
   void aimStep();
   // The joystick this fighter reads (null when there is none).
   Joystick* activeJoystick() const;
+  // Where the computer steers to reach a target at `target`: straight at
+  // it; in a duel without health bars that has lasted kDriveAfter, at a
+  // point past it away from the middle of the arena and up, so the push
+  // drives the opponent toward a rim.
+  Vec2 seekDirection(Vec2 target) const;
 
  private:
   // The body the computer aims at, kept between steps (see aimStep).
   ObjectRef aimTarget_;
   std::string_view aimTargetName_;
   std::uint64_t aimLookupsAt_ = 0;
+  std::int64_t bornAt_ = 0;  // the step this fighter came into the match
 
   void setUpBrain();
   void chargeMoves();

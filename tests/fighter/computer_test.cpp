@@ -235,6 +235,52 @@ TEST(Computer, AimsStraightAtTheBlueBody) {
   EXPECT_GT(c.pd->direction.y, 0.7f);
 }
 
+// Without health bars only a fall ends a duel: once one has lasted
+// half a minute the computer aims past its opponent, away from the
+// middle (x = 0) and up. Anything that decides the duel otherwise, or an
+// early moment, keeps the straight aim.
+TEST(Computer, WithoutHealthBarsALongDuelIsPushedTowardARim) {
+  struct Case {
+    const char* what;
+    float seconds;  // of the match played before the aim is asked
+    Vec2 self, target;
+    Vec2 along;  // the expected aim, before normalising
+    void (*settle)(GameManager&) = nullptr;
+  };
+  const float drive = PlayerDirection::kDriveAfter;
+  const Case cases[] = {
+      {"right of the middle", drive, {0, 5}, {10, 5}, {13, 2}},
+      {"left of the middle", drive, {0, 5}, {-10, 5}, {-13, 2}},
+      {"already outside the target: over it, not back in", drive, {14, 5}, {10, 5}, {-1, 2}},
+      {"on the middle line: only up", drive, {-4, 5}, {0, 5}, {4, 2}},
+      {"too early", drive - 0.1f, {0, 5}, {10, 5}, {1, 0}},
+      {"health bars on",
+       drive + 60,
+       {0, 5},
+       {10, 5},
+       {1, 0},
+       [](GameManager& g) { g.HealthBar = true; }},
+      {"survival", drive + 60, {0, 5}, {10, 5}, {1, 0}, [](GameManager& g) { g.Survival = true; }},
+      {"two players",
+       drive + 60,
+       {0, 5},
+       {10, 5},
+       {1, 0},
+       [](GameManager& g) { g.OnePlayer = false; }},
+  };
+  for (const Case& k : cases) {
+    Computer c;
+    c.pd->speed = 0.0f;
+    if (k.settle) k.settle(*c.settings);
+    testing::steps(c.w, static_cast<int>(std::lround(k.seconds / c.w.time().fixedStep)));
+    c.pd->object().setPosition(Vec3(k.self.x, k.self.y, 0));
+    const Vec2 aim = c.pd->seekDirection(k.target);
+    const Vec2 want = k.along.normalized();
+    EXPECT_NEAR(aim.x, want.x, 1e-5f) << k.what;
+    EXPECT_NEAR(aim.y, want.y, 1e-5f) << k.what;
+  }
+}
+
 TEST(Computer, AnIdleMoodStandsStill) {
   Computer c;
   c.pd->PauseCherche = 0.0f;
