@@ -222,6 +222,56 @@ TEST_F(EndgameTest, ThePhysicsDeliversTheFallOut) {
   EXPECT_EQ(hostCalls("BtnClick", "EndGame"), 1);
 }
 
+TEST_F(EndgameTest, APartFlungBeyondTheWorldHasFallenOut) {
+  enum Winner { kNone, kBlue, kRed };
+  struct Case {
+    const char* name;
+    int layer;
+    bool boot;
+    Vec2 to;
+    Winner winner;
+  } cases[] = {
+      {"Main d", 11, false, {0, 2e5f}, kBlue},
+      {"Main g", 8, false, {-3e5f, 0}, kRed},
+      {"Botte rouge", 12, true, {1e38f, 0}, kBlue},
+      {"Slice Teleportation", 11, false, {0, -2e5f}, kNone},
+      {"Caisse", 10, false, {2e5f, 2e5f}, kNone},
+  };
+  for (const auto& c : cases) {
+    build();
+    GameObject& flung = part(c.name, c.layer, c.boot).object();
+    flung.add<Rigidbody>().setGravityScale(0);
+    steps(2);
+    flung.setPosition(c.to);
+    steps(3);
+    const std::string what = c.name;
+    EXPECT_FALSE(flung.activeSelf()) << what << ": hidden";
+    EXPECT_EQ(gm->GaucheVictory, c.winner == kBlue ? 1 : 0) << what;
+    EXPECT_EQ(gm->DroiteVictory, c.winner == kRed ? 1 : 0) << what;
+    EXPECT_EQ(gm->nombreParty, c.winner == kNone ? 0 : 1) << what;
+    EXPECT_EQ(hostCalls("BtnClick", "EndGame"), c.winner == kNone ? 0 : 1) << what;
+    host().calls.clear();
+  }
+}
+
+TEST_F(EndgameTest, APartFlungOutAfterTheEndCountsNothingMore) {
+  build();
+  // The bottom zone ends the match; the first zone, which judges parts
+  // that leave the world, has not stopped but is switched off.
+  touchZone(*zones[2], *w.find("Tete (3)")->get<Collider>());
+  ASSERT_FALSE(zones[0]->STOP);
+  w.time().timeScale = 1.0f;  // as if the panel had let time run
+  GameObject* blue = w.find("Tete");
+  blue->get<Rigidbody>()->setConstraints(0);
+  blue->setPosition(Vec2{0, -3e5f});
+  steps(3);
+  EXPECT_FALSE(blue->activeSelf());
+  EXPECT_EQ(gm->GaucheVictory, 1);
+  EXPECT_EQ(gm->DroiteVictory, 0);
+  EXPECT_EQ(gm->nombreParty, 1);
+  EXPECT_EQ(hostCalls("BtnClick", "EndGame"), 1);
+}
+
 TEST_F(EndgameTest, TheSeventhMatchClosesTheRatingPromptOnABlueWin) {
   struct Case {
     int before;
