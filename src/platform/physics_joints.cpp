@@ -16,10 +16,15 @@ using physics_limits::withinWorld;
 
 namespace {
 
-// The runner's message for a value outside [lo, hi]; empty inside.
-std::string outside(bool inside, const char* expected, float lo, float hi) {
-  if (inside) return {};
-  return std::string(expected) + physics_limits::rangeText(lo, hi);
+// A field setter: a value outside the range is refused with the runner's
+// message ("expected from -1e+06 to 1e+06"); the rest goes to `set`.
+template <class T, class Set>
+auto checked(bool (*inside)(T), const char* expected, float lo, float hi, Set set) {
+  return [=](T v) -> std::string {
+    if (!inside(v)) return std::string(expected) + physics_limits::rangeText(lo, hi);
+    set(v);
+    return {};
+  };
 }
 
 bool angleInRange(float deg) {
@@ -203,20 +208,12 @@ void Joint::describeJoint(Fields& f) {
   using physics_limits::kWorldBound;
   vec2Prop(
       f, "anchor", [this] { return anchor_; },
-      [this](Vec2 v) {
-        std::string err =
-            outside(withinWorld(v), "expected each component ", -kWorldBound, kWorldBound);
-        if (err.empty()) setAnchor(v);
-        return err;
-      });
+      checked(withinWorld, "expected each component ", -kWorldBound, kWorldBound,
+              [this](Vec2 v) { setAnchor(v); }));
   vec2Prop(
       f, "connectedAnchor", [this] { return connectedAnchor_; },
-      [this](Vec2 v) {
-        std::string err =
-            outside(withinWorld(v), "expected each component ", -kWorldBound, kWorldBound);
-        if (err.empty()) setConnectedAnchor(v);
-        return err;
-      });
+      checked(withinWorld, "expected each component ", -kWorldBound, kWorldBound,
+              [this](Vec2 v) { setConnectedAnchor(v); }));
   boolProp(
       f, "autoConfigureConnectedAnchor", [this] { return autoAnchor_; },
       [this](bool on) { setAutoConfigureConnectedAnchor(on); });
@@ -317,37 +314,23 @@ void HingeJoint::describe(Fields& f) {
   using physics_limits::kMaxJointAngle;
   floatProp(
       f, "lowerAngle", [this] { return lower_; },
-      [this](float v) {
-        std::string err = outside(angleInRange(v), "expected ", -kMaxJointAngle, kMaxJointAngle);
-        if (err.empty()) setLowerAngle(v);
-        return err;
-      });
+      checked(angleInRange, "expected ", -kMaxJointAngle, kMaxJointAngle,
+              [this](float v) { setLowerAngle(v); }));
   floatProp(
       f, "upperAngle", [this] { return upper_; },
-      [this](float v) {
-        std::string err = outside(angleInRange(v), "expected ", -kMaxJointAngle, kMaxJointAngle);
-        if (err.empty()) setUpperAngle(v);
-        return err;
-      });
+      checked(angleInRange, "expected ", -kMaxJointAngle, kMaxJointAngle,
+              [this](float v) { setUpperAngle(v); }));
   boolProp(
       f, "useMotor", [this] { return useMotor_; }, [this](bool on) { setUseMotor(on); });
   using physics_limits::kMaxAngularSpeed;
   floatProp(
       f, "motorSpeed", [this] { return motorSpeed_; },
-      [this](float v) {
-        std::string err =
-            outside(speedInRange(v), "expected ", -kMaxAngularSpeed, kMaxAngularSpeed);
-        if (err.empty()) setMotorSpeed(v);
-        return err;
-      });
+      checked(speedInRange, "expected ", -kMaxAngularSpeed, kMaxAngularSpeed,
+              [this](float v) { setMotorSpeed(v); }));
   floatProp(
       f, "maxMotorTorque", [this] { return maxMotorTorque_; },
-      [this](float v) {
-        std::string err =
-            outside(torqueInRange(v), "expected a torque ", 0.0f, physics_limits::kMaxMotorTorque);
-        if (err.empty()) setMaxMotorTorque(v);
-        return err;
-      });
+      checked(torqueInRange, "expected a torque ", 0.0f, physics_limits::kMaxMotorTorque,
+              [this](float v) { setMaxMotorTorque(v); }));
   f.addProperty("angle", FieldKind::Float, [this] { return Value(angle()); });
   f.addProperty("referenceAngle", FieldKind::Float, [this] { return Value(referenceDeg_); });
 }
@@ -404,12 +387,8 @@ void DistanceJoint::describe(Fields& f) {
   describeJoint(f);
   floatProp(
       f, "distance", [this] { return distance_; },
-      [this](float v) {
-        std::string err =
-            outside(lengthInRange(v), "expected a length ", 0.0f, physics_limits::kMaxJointLength);
-        if (err.empty()) setDistance(v);
-        return err;
-      });
+      checked(lengthInRange, "expected a length ", 0.0f, physics_limits::kMaxJointLength,
+              [this](float v) { setDistance(v); }));
   boolProp(
       f, "autoConfigureDistance", [this] { return autoDistance_; },
       [this](bool on) { setAutoConfigureDistance(on); });

@@ -143,6 +143,13 @@ class EndgameTest : public ::testing::Test {
   void steps(int n) {
     for (int i = 0; i < n; ++i) w.stepFrame();
   }
+  enum Winner { kNone, kBlue, kRed };
+  // The tallies after one match that `winner` won (or none).
+  void expectTallies(Winner winner, const std::string& what) {
+    EXPECT_EQ(gm->GaucheVictory, winner == kBlue ? 1 : 0) << what;
+    EXPECT_EQ(gm->DroiteVictory, winner == kRed ? 1 : 0) << what;
+    EXPECT_EQ(gm->nombreParty, winner == kNone ? 0 : 1) << what;
+  }
 };
 
 TEST_F(EndgameTest, RedHeadOutGivesBlueTheMatchOnce) {
@@ -173,7 +180,6 @@ TEST_F(EndgameTest, RedHeadOutGivesBlueTheMatchOnce) {
 }
 
 TEST_F(EndgameTest, WhoFellDecidesTheWinner) {
-  enum Winner { kNone, kBlue, kRed };
   struct Case {
     const char* name;
     int layer;
@@ -202,11 +208,8 @@ TEST_F(EndgameTest, WhoFellDecidesTheWinner) {
     build();
     endgame& z = *zones[c.bombZone ? 2 : 0];
     touchZone(z, part(c.name, c.layer, c.boot, c.parent), c.trigger);
-    int blue = gm->GaucheVictory, red = gm->DroiteVictory;
     std::string what = std::string(c.name) + " on layer " + std::to_string(c.layer);
-    EXPECT_EQ(blue, c.winner == kBlue ? 1 : 0) << what;
-    EXPECT_EQ(red, c.winner == kRed ? 1 : 0) << what;
-    EXPECT_EQ(gm->nombreParty, c.winner == kNone ? 0 : 1) << what;
+    expectTallies(c.winner, what);
     EXPECT_EQ(z.STOP, c.winner != kNone) << what;
   }
 }
@@ -223,7 +226,6 @@ TEST_F(EndgameTest, ThePhysicsDeliversTheFallOut) {
 }
 
 TEST_F(EndgameTest, APartFlungBeyondTheWorldHasFallenOut) {
-  enum Winner { kNone, kBlue, kRed };
   struct Case {
     const char* name;
     int layer;
@@ -246,9 +248,7 @@ TEST_F(EndgameTest, APartFlungBeyondTheWorldHasFallenOut) {
     steps(3);
     const std::string what = c.name;
     EXPECT_FALSE(flung.activeSelf()) << what << ": hidden";
-    EXPECT_EQ(gm->GaucheVictory, c.winner == kBlue ? 1 : 0) << what;
-    EXPECT_EQ(gm->DroiteVictory, c.winner == kRed ? 1 : 0) << what;
-    EXPECT_EQ(gm->nombreParty, c.winner == kNone ? 0 : 1) << what;
+    expectTallies(c.winner, what);
     EXPECT_EQ(hostCalls("BtnClick", "EndGame"), c.winner == kNone ? 0 : 1) << what;
     host().calls.clear();
   }
@@ -266,9 +266,7 @@ TEST_F(EndgameTest, APartFlungOutAfterTheEndCountsNothingMore) {
   blue->setPosition(Vec2{0, -3e5f});
   steps(3);
   EXPECT_FALSE(blue->activeSelf());
-  EXPECT_EQ(gm->GaucheVictory, 1);
-  EXPECT_EQ(gm->DroiteVictory, 0);
-  EXPECT_EQ(gm->nombreParty, 1);
+  expectTallies(kBlue, "blue flung out after red fell");
   EXPECT_EQ(hostCalls("BtnClick", "EndGame"), 1);
 }
 

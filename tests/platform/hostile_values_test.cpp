@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/physics.h"
 #include "platform/quote.h"
@@ -138,25 +139,33 @@ RunnerOptions crateOptions() {
   return o;
 }
 
-TEST(PhysicsValues, FieldsRefuseWhatTheSimulationCannotTakeAndSayTheRange) {
-  struct Case {
-    const char* line;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"set Crate body mass 1e20", "bad value for body.mass: expected a mass from 0 to 1e+06"},
-      {"set Crate body velocity (3.4e38, 0)",
-       "bad value for body.velocity: expected each component from -10000 to 10000"},
-      {"set Crate body gravityScale 3.4e38",
-       "bad value for body.gravityScale: expected from -1000 to 1000"},
-      {"set Crate body angularVelocity -3.4e38",
-       "bad value for body.angularVelocity: expected from -1e+06 to 1e+06"},
-  };
+// A `set` line the runner refuses, and the message it gives.
+struct Refusal {
+  const char* line;
+  const char* message;
+};
+
+// Each line, run after a first step, stops the script with its message.
+void expectRefused(const std::vector<Refusal>& cases, const RunnerOptions& options) {
   for (const auto& c : cases) {
-    ScriptResult r = runScript(std::string("step 1\n") + c.line + "\nstep 5\n", crateOptions());
+    ScriptResult r = runScript(std::string("step 1\n") + c.line + "\nstep 5\n", options);
     EXPECT_EQ(r.status, 2) << c.line;
     EXPECT_EQ(r.err, std::string("script:2: ") + c.message + "\n") << c.line;
   }
+}
+
+TEST(PhysicsValues, FieldsRefuseWhatTheSimulationCannotTakeAndSayTheRange) {
+  expectRefused(
+      {
+          {"set Crate body mass 1e20", "bad value for body.mass: expected a mass from 0 to 1e+06"},
+          {"set Crate body velocity (3.4e38, 0)",
+           "bad value for body.velocity: expected each component from -10000 to 10000"},
+          {"set Crate body gravityScale 3.4e38",
+           "bad value for body.gravityScale: expected from -1000 to 1000"},
+          {"set Crate body angularVelocity -3.4e38",
+           "bad value for body.angularVelocity: expected from -1e+06 to 1e+06"},
+      },
+      crateOptions());
   // Inside the ranges the values are taken.
   ScriptResult r =
       runScript("set Crate body mass 1000000\nset Crate body velocity (10000, -10000)\nstep 5\n",
@@ -276,35 +285,28 @@ bool settledWithin(const World& w, float bound) {
 }
 
 TEST(JointValues, FieldsRefuseWhatTheSimulationCannotTakeAndSayTheRange) {
-  struct Case {
-    const char* line;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"set Bob hinge anchor (1e20, 0)",
-       "bad value for hinge.anchor: expected each component from -100000 to 100000"},
-      {"set Bob hinge connectedAnchor (0, -3.4e38)",
-       "bad value for hinge.connectedAnchor: expected each component from -100000 to 100000"},
-      {"set Bob hinge lowerAngle 3.4e38",
-       "bad value for hinge.lowerAngle: expected from -1e+06 to 1e+06"},
-      {"set Bob hinge upperAngle -1e30",
-       "bad value for hinge.upperAngle: expected from -1e+06 to 1e+06"},
-      {"set Bob hinge motorSpeed 3.4e38",
-       "bad value for hinge.motorSpeed: expected from -1e+06 to 1e+06"},
-      {"set Bob hinge maxMotorTorque 1e20",
-       "bad value for hinge.maxMotorTorque: expected a torque from 0 to 1e+09"},
-      {"set Bob hinge maxMotorTorque -1",
-       "bad value for hinge.maxMotorTorque: expected a torque from 0 to 1e+09"},
-      {"set Weight distance distance 1e20",
-       "bad value for distance.distance: expected a length from 0 to 100000"},
-      {"set Weight distance anchor (-1e20, 0)",
-       "bad value for distance.anchor: expected each component from -100000 to 100000"},
-  };
-  for (const auto& c : cases) {
-    ScriptResult r = runScript(std::string("step 1\n") + c.line + "\nstep 5\n", pendulumOptions());
-    EXPECT_EQ(r.status, 2) << c.line;
-    EXPECT_EQ(r.err, std::string("script:2: ") + c.message + "\n") << c.line;
-  }
+  expectRefused(
+      {
+          {"set Bob hinge anchor (1e20, 0)",
+           "bad value for hinge.anchor: expected each component from -100000 to 100000"},
+          {"set Bob hinge connectedAnchor (0, -3.4e38)",
+           "bad value for hinge.connectedAnchor: expected each component from -100000 to 100000"},
+          {"set Bob hinge lowerAngle 3.4e38",
+           "bad value for hinge.lowerAngle: expected from -1e+06 to 1e+06"},
+          {"set Bob hinge upperAngle -1e30",
+           "bad value for hinge.upperAngle: expected from -1e+06 to 1e+06"},
+          {"set Bob hinge motorSpeed 3.4e38",
+           "bad value for hinge.motorSpeed: expected from -1e+06 to 1e+06"},
+          {"set Bob hinge maxMotorTorque 1e20",
+           "bad value for hinge.maxMotorTorque: expected a torque from 0 to 1e+09"},
+          {"set Bob hinge maxMotorTorque -1",
+           "bad value for hinge.maxMotorTorque: expected a torque from 0 to 1e+09"},
+          {"set Weight distance distance 1e20",
+           "bad value for distance.distance: expected a length from 0 to 100000"},
+          {"set Weight distance anchor (-1e20, 0)",
+           "bad value for distance.anchor: expected each component from -100000 to 100000"},
+      },
+      pendulumOptions());
   // The ends of the ranges are taken, and the pendulum stays a pendulum.
   ScriptResult r = runScript(
       "set Bob hinge lowerAngle -1000000\nset Bob hinge upperAngle 1000000\n"
