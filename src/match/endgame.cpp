@@ -94,6 +94,18 @@ void endgame::endTest(const Contact& c, bool trigger) {
   // were switched off by it.
   if (c.collider && !c.collider->enabled()) return;
   GameObject& part = c.other->object();
+  judgeFallenPart(part);
+  const int layer = part.layer();
+  if (!trigger || STOP || layer != kNeutral || !Bomb) return;
+  GameObject* parent = part.parent();
+  if (!parent) return;
+  if (parent->name() == "Perso")
+    endFor(Winner::Red, kNoRating);
+  else if (parent->name() == "Perso 2")
+    endFor(Winner::Blue, kBombRatingAtMatch);
+}
+
+void endgame::judgeFallenPart(const GameObject& part) {
   const int layer = part.layer();
   const bool slice = part.name() == "Slice Teleportation";
   const bool boot = part.componentByType("Boot") != nullptr;
@@ -102,13 +114,29 @@ void endgame::endTest(const Contact& c, bool trigger) {
   } else if ((layer == kBlueBody && !slice) || (boot && layer != kRedSpecial)) {
     endFor(Winner::Red, kNoRating);
   }
-  if (!trigger || STOP || layer != kNeutral || !Bomb) return;
-  GameObject* parent = part.parent();
-  if (!parent) return;
-  if (parent->name() == "Perso")
-    endFor(Winner::Red, kNoRating);
-  else if (parent->name() == "Perso 2")
-    endFor(Winner::Blue, kBombRatingAtMatch);
+}
+
+bool endgame::armed() const {
+  for (const auto& c : object().components())
+    if (auto* col = dynamic_cast<const Collider*>(c.get()); col && col->isActiveAndEnabled())
+      return true;
+  return false;
+}
+
+bool endgame::answersForAllZones() {
+  world().collect<endgame>(zones_, false);
+  for (endgame* zone : zones_)
+    if (zone->isActiveAndEnabled()) return zone == this;
+  return false;
+}
+
+void endgame::judgePartsLeftWorld() {
+  // A part flung beyond the world never reaches a zone: it has fallen out
+  // all the same. One armed zone judges, so the match is counted once.
+  const std::vector<ObjectRef>& gone = world().physics().leftWorldInLastStep();
+  if (gone.empty() || STOP || !armed() || !answersForAllZones()) return;
+  for (const ObjectRef& r : gone)
+    if (const GameObject* part = r.get(); part && !STOP) judgeFallenPart(*part);
 }
 
 void endgame::endFor(Winner winner, int ratingAt) {
@@ -171,16 +199,13 @@ void endgame::checkTouch(Vec2 pos) {
 void endgame::handleTouches(const std::vector<Vec2>& pixels) {
   // Every zone sees the same touches; the first live zone answers them,
   // so one tap opens the store page once.
-  for (endgame* zone : world().all<endgame>(false)) {
-    if (!zone->isActiveAndEnabled()) continue;
-    if (zone != this) return;
-    break;
-  }
+  if (!answersForAllZones()) return;
   for (Vec2 p : pixels) checkTouch(p);
 }
 
 void endgame::onFixedStep() {
   World& w = world();
+  judgePartsLeftWorld();
   if (timeToReset >= 2) {
     --timeToReset;
     EndGamePanel* panel = endGamePanel.get();

@@ -64,6 +64,14 @@ class endgame : public Component {
   void endFor(Winner winner, int ratingAt);
   // The end test for a part touching this zone.
   void endTest(const Contact& c, bool trigger);
+  // Ends the match when `part` is a fighter's body part (or boot).
+  void judgeFallenPart(const GameObject& part);
+  // Parts that left the world in the last step count as fallen out.
+  void judgePartsLeftWorld();
+  // A collider of this zone is live (the match has not ended).
+  bool armed() const;
+  // The first live zone of the scene answers what every zone hears.
+  bool answersForAllZones();
   void closeRatingPrompt();
   void handleTouches(const std::vector<Vec2>& pixels);
   GameManager* settings() const;

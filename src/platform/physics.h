@@ -367,6 +367,9 @@ class Joint : public Component {
   bool collideConnected_ = false;
   detail::Unshared<detail::PhysicsImpl> phys_;
   bool tracked_ = false;
+  // An anchor beyond the world bound was reported; the joint is retried
+  // every step, the line is written once until its settings change.
+  bool beyondWorldLogged_ = false;
 };
 
 // A pin: the bodies turn about the anchor. Angles in degrees of the own
@@ -562,6 +565,9 @@ class PhysicsWorld {
   int bodyCount() const;  // Box2D bodies, the world's anchor excluded
   // Bodies hidden so far because they left the world bound.
   int bodiesLeftWorld() const;
+  // The objects hidden at the end of the latest step because their body
+  // left the world bound (kept until the next step ends).
+  const std::vector<ObjectRef>& leftWorldInLastStep() const;
   int jointCount() const;
 
   detail::PhysicsImpl& impl() { return *impl_; }

@@ -220,9 +220,10 @@ void PhysicsImpl::leaveWorld(BodyNode& n, Vec2 at) {
 }
 
 void PhysicsImpl::hideLeftWorld() {
-  for (ObjectRef& r : leftWorld)
+  justLeftWorld.clear();
+  justLeftWorld.swap(leftWorld);
+  for (ObjectRef& r : justLeftWorld)
     if (GameObject* o = r.get()) o->setActive(false);
-  leftWorld.clear();
 }
 
 void PhysicsImpl::writeBack(BodyNode& n) {
@@ -308,32 +309,12 @@ void Rigidbody::setBodyType(BodyType t) {
   phys_->applyConstraints(*this);
 }
 
-namespace {
-// Game code asking for a value Box2D cannot take: logged, the old value stays.
-void refused(const Component& c, const char* what, const std::string& value, float lo, float hi) {
-  c.world().services().log.write("body on " + quoteName(c.object().name()) + ": refused " + what +
-                                 " " + value + " (accepted " + physics_limits::rangeText(lo, hi) +
-                                 ")");
-}
-std::string shown(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return buf;
-}
-std::string shown(Vec2 v) {
-  // Appended piece by piece: GCC 12 warns falsely about "(" + string.
-  std::string out = "(";
-  out += shown(v.x);
-  out += ", ";
-  out += shown(v.y);
-  out += ')';
-  return out;
-}
-}  // namespace
+using physics_limits::logRefusal;
+using physics_limits::valueText;
 
 void Rigidbody::setMass(float kg) {
   if (!physics_limits::within(kg, 0.0f, physics_limits::kMaxMass)) {
-    refused(*this, "mass", shown(kg), 0.0f, physics_limits::kMaxMass);
+    logRefusal(*this, "mass", valueText(kg), 0.0f, physics_limits::kMaxMass);
     return;
   }
   mass_ = std::max(kg, physics_limits::kMinMass);
@@ -355,7 +336,7 @@ void Rigidbody::setAngularDrag(float d) {
 void Rigidbody::setGravityScale(float s) {
   using physics_limits::kMaxGravityScale;
   if (!physics_limits::within(s, -kMaxGravityScale, kMaxGravityScale)) {
-    refused(*this, "gravity scale", shown(s), -kMaxGravityScale, kMaxGravityScale);
+    logRefusal(*this, "gravity scale", valueText(s), -kMaxGravityScale, kMaxGravityScale);
     return;
   }
   gravityScale_ = s;
@@ -401,7 +382,7 @@ void Rigidbody::setVelocity(Vec2 v) {
   using physics_limits::kMaxSpeed;
   if (!physics_limits::within(v.x, -kMaxSpeed, kMaxSpeed) ||
       !physics_limits::within(v.y, -kMaxSpeed, kMaxSpeed)) {
-    refused(*this, "velocity", shown(v), -kMaxSpeed, kMaxSpeed);
+    logRefusal(*this, "velocity", valueText(v), -kMaxSpeed, kMaxSpeed);
     return;
   }
   b2Body* body = node_.body;
@@ -421,7 +402,7 @@ float Rigidbody::angularVelocity() const {
 void Rigidbody::setAngularVelocity(float w) {
   using physics_limits::kMaxAngularSpeed;
   if (!physics_limits::within(w, -kMaxAngularSpeed, kMaxAngularSpeed)) {
-    refused(*this, "angular velocity", shown(w), -kMaxAngularSpeed, kMaxAngularSpeed);
+    logRefusal(*this, "angular velocity", valueText(w), -kMaxAngularSpeed, kMaxAngularSpeed);
     return;
   }
   b2Body* body = node_.body;
@@ -461,7 +442,8 @@ Vec2 Rigidbody::worldCenterOfMass() const {
 
 void Rigidbody::movePosition(Vec2 p) {
   if (!physics_limits::withinWorld(p)) {
-    refused(*this, "move to", shown(p), -physics_limits::kWorldBound, physics_limits::kWorldBound);
+    logRefusal(*this, "move to", valueText(p), -physics_limits::kWorldBound,
+               physics_limits::kWorldBound);
     return;
   }
   movePos_ = p;
@@ -638,13 +620,31 @@ void Rigidbody::describe(Fields& f) {
 
 namespace fm::physics_limits {
 
+std::string valueText(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+std::string valueText(Vec2 v) {
+  // Appended piece by piece: GCC 12 warns falsely about "(" + string.
+  std::string out = "(";
+  out += valueText(v.x);
+  out += ", ";
+  out += valueText(v.y);
+  out += ')';
+  return out;
+}
+
 std::string rangeText(float lo, float hi) {
-  auto text = [](float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return std::string(buf);
-  };
-  return "from " + text(lo) + " to " + text(hi);
+  return "from " + valueText(lo) + " to " + valueText(hi);
+}
+
+void logRefusal(const Component& c, const char* what, const std::string& value, float lo,
+                float hi) {
+  c.world().services().log.write(std::string(c.typeName()) + " on " + quoteName(c.object().name()) +
+                                 ": refused " + what + " " + value + " (accepted " +
+                                 rangeText(lo, hi) + ")");
 }
 
 }  // namespace fm::physics_limits

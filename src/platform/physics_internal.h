@@ -166,8 +166,10 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
   std::uint64_t serial = 0;
   std::uint32_t fieldStamp = 0;
   std::int64_t stepIndex = 0;
-  // Bodies that left the world during this step: hidden after it.
+  // Bodies that left the world during this step: hidden after it, then
+  // kept in justLeftWorld until the next step ends.
   std::vector<ObjectRef> leftWorld;
+  std::vector<ObjectRef> justLeftWorld;
   int leftWorldCount = 0;
   std::vector<Event> pending;
   std::vector<Event> delivering;

@@ -9,6 +9,34 @@
 namespace fm {
 
 using namespace physics_detail;
+using physics_limits::logRefusal;
+using physics_limits::valueText;
+using physics_limits::within;
+using physics_limits::withinWorld;
+
+namespace {
+
+// A field setter: a value outside the range is refused with the runner's
+// message ("expected from -1e+06 to 1e+06"); the rest goes to `set`.
+template <class T, class Set>
+auto checked(bool (*inside)(T), const char* expected, float lo, float hi, Set set) {
+  return [=](T v) -> std::string {
+    if (!inside(v)) return std::string(expected) + physics_limits::rangeText(lo, hi);
+    set(v);
+    return {};
+  };
+}
+
+bool angleInRange(float deg) {
+  return within(deg, -physics_limits::kMaxJointAngle, physics_limits::kMaxJointAngle);
+}
+bool speedInRange(float degPerSecond) {
+  return within(degPerSecond, -physics_limits::kMaxAngularSpeed, physics_limits::kMaxAngularSpeed);
+}
+bool torqueInRange(float t) { return within(t, 0.0f, physics_limits::kMaxMotorTorque); }
+bool lengthInRange(float d) { return within(d, 0.0f, physics_limits::kMaxJointLength); }
+
+}  // namespace
 
 namespace detail {
 
@@ -28,13 +56,19 @@ bool PhysicsImpl::buildJoint(Joint& j) {
   syncNode(own->node_);
   if (cb) syncNode(cb->node_);
   Vec2 anchorWorld = o.toWorld(j.anchor_);
-  Vec2 connectedWorld;
-  if (j.autoAnchor_) {
-    connectedWorld = anchorWorld;
-    j.connectedAnchor_ = cb ? cb->object().toLocal(anchorWorld) : anchorWorld;
-  } else {
-    connectedWorld = cb ? cb->object().toWorld(j.connectedAnchor_) : j.connectedAnchor_;
+  Vec2 connectedWorld = j.autoAnchor_
+                            ? anchorWorld
+                            : (cb ? cb->object().toWorld(j.connectedAnchor_) : j.connectedAnchor_);
+  // An anchor within the bound can still land far beyond it under a huge
+  // scale; Box2D would turn the lever into NaN positions.
+  if (!physics_limits::withinWorld(anchorWorld) || !physics_limits::withinWorld(connectedWorld)) {
+    if (!j.beyondWorldLogged_)
+      o.world().services().log.write(std::string(j.typeName()) + " on " + quoteName(o.name()) +
+                                     ": anchor beyond the world; not simulated");
+    j.beyondWorldLogged_ = true;
+    return false;
   }
+  if (j.autoAnchor_) j.connectedAnchor_ = cb ? cb->object().toLocal(anchorWorld) : anchorWorld;
   b2Joint* made = j.build(own->node_.body, other, anchorWorld, connectedWorld);
   if (!made) return false;
   made->GetUserData().pointer = jointTag(&j);
@@ -81,13 +115,21 @@ void Joint::setConnectedBody(Rigidbody* rb) {
 }
 
 void Joint::setAnchor(Vec2 a) {
-  if (!std::isfinite(a.x) || !std::isfinite(a.y)) return;
+  using physics_limits::kWorldBound;
+  if (!withinWorld(a)) {
+    logRefusal(*this, "anchor", valueText(a), -kWorldBound, kWorldBound);
+    return;
+  }
   anchor_ = a;
   rebuild();
 }
 
 void Joint::setConnectedAnchor(Vec2 a) {
-  if (!std::isfinite(a.x) || !std::isfinite(a.y)) return;
+  using physics_limits::kWorldBound;
+  if (!withinWorld(a)) {
+    logRefusal(*this, "connected anchor", valueText(a), -kWorldBound, kWorldBound);
+    return;
+  }
   connectedAnchor_ = a;
   if (!autoAnchor_) rebuild();
 }
@@ -101,6 +143,7 @@ void Joint::setEnableCollision(bool on) {
 }
 
 void Joint::rebuild() {
+  beyondWorldLogged_ = false;
   if (!phys_ || !tracked_) return;
   phys_->releaseJoint(*this);
   phys_->buildJoint(*this);
@@ -162,11 +205,15 @@ void Joint::describeJoint(Fields& f) {
         setConnectedBody(rb);
         return {};
       });
+  using physics_limits::kWorldBound;
   vec2Prop(
-      f, "anchor", [this] { return anchor_; }, [this](Vec2 v) { setAnchor(v); });
+      f, "anchor", [this] { return anchor_; },
+      checked(withinWorld, "expected each component ", -kWorldBound, kWorldBound,
+              [this](Vec2 v) { setAnchor(v); }));
   vec2Prop(
       f, "connectedAnchor", [this] { return connectedAnchor_; },
-      [this](Vec2 v) { setConnectedAnchor(v); });
+      checked(withinWorld, "expected each component ", -kWorldBound, kWorldBound,
+              [this](Vec2 v) { setConnectedAnchor(v); }));
   boolProp(
       f, "autoConfigureConnectedAnchor", [this] { return autoAnchor_; },
       [this](bool on) { setAutoConfigureConnectedAnchor(on); });
@@ -184,7 +231,11 @@ void HingeJoint::setUseLimits(bool on) {
 void HingeJoint::setLowerAngle(float deg) { setLimits(deg, upper_); }
 void HingeJoint::setUpperAngle(float deg) { setLimits(lower_, deg); }
 void HingeJoint::setLimits(float lo, float hi) {
-  if (!std::isfinite(lo) || !std::isfinite(hi)) return;
+  using physics_limits::kMaxJointAngle;
+  if (!angleInRange(lo) || !angleInRange(hi)) {
+    logRefusal(*this, "limits", valueText(Vec2{lo, hi}), -kMaxJointAngle, kMaxJointAngle);
+    return;
+  }
   lower_ = lo;
   upper_ = hi;
   applyLive();
@@ -194,13 +245,20 @@ void HingeJoint::setUseMotor(bool on) {
   applyLive();
 }
 void HingeJoint::setMotorSpeed(float s) {
-  if (!std::isfinite(s)) return;
+  using physics_limits::kMaxAngularSpeed;
+  if (!speedInRange(s)) {
+    logRefusal(*this, "motor speed", valueText(s), -kMaxAngularSpeed, kMaxAngularSpeed);
+    return;
+  }
   motorSpeed_ = s;
   applyLive();
 }
 void HingeJoint::setMaxMotorTorque(float t) {
-  if (!std::isfinite(t)) return;
-  maxMotorTorque_ = std::max(t, 0.0f);
+  if (!torqueInRange(t)) {
+    logRefusal(*this, "motor torque", valueText(t), 0.0f, physics_limits::kMaxMotorTorque);
+    return;
+  }
+  maxMotorTorque_ = t;
   applyLive();
 }
 
@@ -253,17 +311,26 @@ void HingeJoint::describe(Fields& f) {
   describeJoint(f);
   boolProp(
       f, "useLimits", [this] { return useLimits_; }, [this](bool on) { setUseLimits(on); });
+  using physics_limits::kMaxJointAngle;
   floatProp(
-      f, "lowerAngle", [this] { return lower_; }, [this](float v) { setLowerAngle(v); });
+      f, "lowerAngle", [this] { return lower_; },
+      checked(angleInRange, "expected ", -kMaxJointAngle, kMaxJointAngle,
+              [this](float v) { setLowerAngle(v); }));
   floatProp(
-      f, "upperAngle", [this] { return upper_; }, [this](float v) { setUpperAngle(v); });
+      f, "upperAngle", [this] { return upper_; },
+      checked(angleInRange, "expected ", -kMaxJointAngle, kMaxJointAngle,
+              [this](float v) { setUpperAngle(v); }));
   boolProp(
       f, "useMotor", [this] { return useMotor_; }, [this](bool on) { setUseMotor(on); });
+  using physics_limits::kMaxAngularSpeed;
   floatProp(
-      f, "motorSpeed", [this] { return motorSpeed_; }, [this](float v) { setMotorSpeed(v); });
+      f, "motorSpeed", [this] { return motorSpeed_; },
+      checked(speedInRange, "expected ", -kMaxAngularSpeed, kMaxAngularSpeed,
+              [this](float v) { setMotorSpeed(v); }));
   floatProp(
       f, "maxMotorTorque", [this] { return maxMotorTorque_; },
-      [this](float v) { setMaxMotorTorque(v); });
+      checked(torqueInRange, "expected a torque ", 0.0f, physics_limits::kMaxMotorTorque,
+              [this](float v) { setMaxMotorTorque(v); }));
   f.addProperty("angle", FieldKind::Float, [this] { return Value(angle()); });
   f.addProperty("referenceAngle", FieldKind::Float, [this] { return Value(referenceDeg_); });
 }
@@ -271,8 +338,11 @@ void HingeJoint::describe(Fields& f) {
 // ---- Distance
 
 void DistanceJoint::setDistance(float d) {
-  if (!std::isfinite(d)) return;
-  distance_ = std::max(d, 0.0f);
+  if (!lengthInRange(d)) {
+    logRefusal(*this, "distance", valueText(d), 0.0f, physics_limits::kMaxJointLength);
+    return;
+  }
+  distance_ = d;
   applyLive();
 }
 void DistanceJoint::setAutoConfigureDistance(bool on) { autoDistance_ = on; }
@@ -316,7 +386,9 @@ void DistanceJoint::applyLive() {
 void DistanceJoint::describe(Fields& f) {
   describeJoint(f);
   floatProp(
-      f, "distance", [this] { return distance_; }, [this](float v) { setDistance(v); });
+      f, "distance", [this] { return distance_; },
+      checked(lengthInRange, "expected a length ", 0.0f, physics_limits::kMaxJointLength,
+              [this](float v) { setDistance(v); }));
   boolProp(
       f, "autoConfigureDistance", [this] { return autoDistance_; },
       [this](bool on) { setAutoConfigureDistance(on); });

@@ -8,6 +8,10 @@
 
 #include "platform/math.h"
 
+namespace fm {
+class Component;
+}
+
 namespace fm::physics_limits {
 
 // A body farther than this from the origin (on either axis) has left the
@@ -18,6 +22,12 @@ constexpr float kMaxAngularSpeed = 1e6f;  // degrees per second
 constexpr float kMinMass = 1e-4f;
 constexpr float kMaxMass = 1e6f;
 constexpr float kMaxGravityScale = 1e3f;
+// Joints: anchors lie within the world bound (each component), a hinge's
+// limits within this many degrees either way, its motor up to this torque,
+// and a distance joint's length up to the world bound.
+constexpr float kMaxJointAngle = 1e6f;
+constexpr float kMaxMotorTorque = 1e9f;
+constexpr float kMaxJointLength = kWorldBound;
 
 inline bool withinWorld(Vec2 p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= kWorldBound &&
@@ -28,5 +38,12 @@ inline bool within(float v, float lo, float hi) { return v >= lo && v <= hi; }  
 
 // The runner's and the log's form of a range: "from -1000 to 1000".
 std::string rangeText(float lo, float hi);
+// A refused value as the log shows it: "1e+20", "(1e+20, 0)".
+std::string valueText(float v);
+std::string valueText(Vec2 v);
+// Game code asked for a value the simulation cannot take: the component
+// keeps its old value and says so in the log ("body on "Crate": refused
+// mass 1e+20 (accepted from 0 to 1e+06)").
+void logRefusal(const Component& c, const char* what, const std::string& value, float lo, float hi);
 
 }  // namespace fm::physics_limits

@@ -197,6 +197,10 @@ void PhysicsWorld::step(float dt) {
 
 int PhysicsWorld::bodiesLeftWorld() const { return impl_->leftWorldCount; }
 
+const std::vector<ObjectRef>& PhysicsWorld::leftWorldInLastStep() const {
+  return impl_->justLeftWorld;
+}
+
 void PhysicsWorld::onLayerChanged(GameObject& o) { impl_->layerChanged(o); }
 
 Vec2 PhysicsWorld::gravity() const { return fromB2(impl_->world.GetGravity()); }

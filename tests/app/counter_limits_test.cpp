@@ -17,15 +17,19 @@
 #include "fighter/destroy_in_time.h"
 #include "fighter/pied.h"
 #include "host/ad_mander.h"
+#include "match/survival.h"
 #include "match/transitions.h"
 #include "platform/fields.h"
 #include "platform/runner.h"
+#include "scenes/match_ui.h"
 #include "scenes/scenes.h"
 #include "settings/common_handler.h"
 #include "weapons/catalog.h"
 #include "weapons/melee/pioche.h"
 #include "weapons/ranged/banana.h"
 #include "weapons/ranged/bow.h"
+#include "weapons/ranged/portal_gun.h"
+#include "weapons/ranged/teleport.h"
 
 namespace fm {
 namespace {
@@ -71,6 +75,7 @@ struct FightCounter {
   const char* before;  // extra lines before stepping
   int steps;
   int expected;
+  int weapon = 1;  // both fighters hold it
 };
 
 // Red walks off the end of arena 0's stage and falls out.
@@ -85,6 +90,15 @@ const FightCounter kFightCounters[] = {
     {"*", "CollisionWeapon", "TimeCollision", kMin + 2, "", 5, kMin},
     {"GameManager", "GameManager", "nombreParty", kMax - 1, kRedFallsOut, 400, kMax},
     {"GameManager", "GameManager", "GaucheVictory", kMax, kRedFallsOut, 400, kMax},
+    // Counted at each throw of a burst, however many were asked for.
+    {"Knife1", "Knife", "numberOfUlt", kMax, "set Knife1 Knife directionChosen true\n", 5, kMax,
+     12},
+    // Enough stars thrown: the fire throw comes and the count starts again.
+    {"Shuriken1", "Shuriken", "NumberShuriken", kMax,
+     "set Shuriken1 Shuriken directionChosen true\n", 5, 0, 28},
+    // Counted while thrown; caught back at once, it starts again.
+    {"Boot1", "Boomerang", "timeToRetakeBoomerang", kMax,
+     "set Boot1 Boomerang directionChosen true\n", 5, 0, 8},
 };
 
 class FightCounterLimit : public ::testing::TestWithParam<FightCounter> {};
@@ -93,8 +107,8 @@ TEST_P(FightCounterLimit, StopsAtTheEndOfInt) {
   const FightCounter& c = GetParam();
   const std::string where = std::string(c.object) + " " + c.component + " " + c.field;
   const std::string out =
-      fight(1, "step 120\nset " + where + " " + std::to_string(c.start) + "\n" + c.before +
-                   "step " + std::to_string(c.steps) + "\nprint " + where + "\n");
+      fight(c.weapon, "step 120\nset " + where + " " + std::to_string(c.start) + "\n" + c.before +
+                          "step " + std::to_string(c.steps) + "\nprint " + where + "\n");
   EXPECT_EQ(printed(out, std::string(c.object) + "." + c.component + "." + c.field), c.expected);
 }
 
@@ -216,6 +230,14 @@ const LoneCounter kLoneCounters[] = {
     {"arrow", adds<arrow>(), {}, "TimeDestroy", kMin + 2, kMin},
     {"ArcCooldownUlt", adds<Arc>(), {}, "CooldownUlt", kMin + 2, kMin},
     {"ArcCoolDownShoot", adds<Arc>(), {}, "CoolDownShoot", kMax - 2, kMax},
+    // Projectiles and portals hidden at the end of their count, which
+    // starts again.
+    {"teleport", adds<teleport>(), {}, "time", kMax, 0},
+    {"teleportKnife", adds<teleportKnife>(), {}, "time", kMax, 0},
+    {"Portal", adds<Portal>(), {}, "time", kMax, 0},
+    {"ControlsCardOpener", adds<ControlsCardOpener>(), {}, "steps", kMax - 2, kMax},
+    // A dead survival fighter past its count goes back to its pool.
+    {"Ai_HP", adds<Ai_HP>(), {{"HasTouch", Value(true)}}, "time", kMin, Ai_HP::kDyingTicks},
 };
 
 class LoneCounterLimit : public ::testing::TestWithParam<LoneCounter> {};

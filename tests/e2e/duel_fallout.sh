@@ -56,4 +56,21 @@ printf 'step 60\nprint Lave endgame STOP\nset "Tete (3)" transform position (0, 
 duel "$WORK/lava.fmk" --mode 2p --arena 11 "${SWORDS[@]}"
 in_order "Lave.endgame.STOP = false" "log> Lave" "Lave.endgame.STOP = true" \
   "GameManager.GameManager.GaucheVictory = 1" "*.time.scale = 0"
+# A fighter flung beyond the world bound (hidden, out of the physics)
+# loses as one that fell off the arena: HEAD|X|Y|WINNER.
+flung=(
+  '"Tete (3)"|0|200000|blue'
+  '"Tete"|-300000|0|red'
+)
+for c in "${flung[@]}"; do
+  IFS='|' read -r head x y winner <<<"$c"
+  printf 'step 60\nset %s transform position (%s, %s, 0)\nstep 5\nprint GameManager GameManager GaucheVictory\nprint GameManager GameManager DroiteVictory\nprint GameManager GameManager nombreParty\nprint EndPanel transform active\n' \
+    "$head" "$x" "$y" >"$WORK/flung.fmk"
+  duel "$WORK/flung.fmk" --mode 2p --arena 0 "${SWORDS[@]}"
+  if [[ $winner == blue ]]; then blue=1 red=0; else blue=0 red=1; fi
+  in_order "log> body ${head} left the world at ($x, $y): hidden" "host> BtnClick EndGame" \
+    "GameManager.GameManager.GaucheVictory = $blue" "GameManager.GameManager.DroiteVictory = $red" \
+    "GameManager.GameManager.nombreParty = 1" "EndPanel.transform.active = true"
+  (($(count_lines "host> BtnClick EndGame") == 1)) || fail "$head flung out: EndGame not sent once"
+done
 echo "duel fall-out: ok"

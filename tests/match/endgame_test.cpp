@@ -143,6 +143,13 @@ class EndgameTest : public ::testing::Test {
   void steps(int n) {
     for (int i = 0; i < n; ++i) w.stepFrame();
   }
+  enum Winner { kNone, kBlue, kRed };
+  // The tallies after one match that `winner` won (or none).
+  void expectTallies(Winner winner, const std::string& what) {
+    EXPECT_EQ(gm->GaucheVictory, winner == kBlue ? 1 : 0) << what;
+    EXPECT_EQ(gm->DroiteVictory, winner == kRed ? 1 : 0) << what;
+    EXPECT_EQ(gm->nombreParty, winner == kNone ? 0 : 1) << what;
+  }
 };
 
 TEST_F(EndgameTest, RedHeadOutGivesBlueTheMatchOnce) {
@@ -173,7 +180,6 @@ TEST_F(EndgameTest, RedHeadOutGivesBlueTheMatchOnce) {
 }
 
 TEST_F(EndgameTest, WhoFellDecidesTheWinner) {
-  enum Winner { kNone, kBlue, kRed };
   struct Case {
     const char* name;
     int layer;
@@ -202,11 +208,8 @@ TEST_F(EndgameTest, WhoFellDecidesTheWinner) {
     build();
     endgame& z = *zones[c.bombZone ? 2 : 0];
     touchZone(z, part(c.name, c.layer, c.boot, c.parent), c.trigger);
-    int blue = gm->GaucheVictory, red = gm->DroiteVictory;
     std::string what = std::string(c.name) + " on layer " + std::to_string(c.layer);
-    EXPECT_EQ(blue, c.winner == kBlue ? 1 : 0) << what;
-    EXPECT_EQ(red, c.winner == kRed ? 1 : 0) << what;
-    EXPECT_EQ(gm->nombreParty, c.winner == kNone ? 0 : 1) << what;
+    expectTallies(c.winner, what);
     EXPECT_EQ(z.STOP, c.winner != kNone) << what;
   }
 }
@@ -219,6 +222,51 @@ TEST_F(EndgameTest, ThePhysicsDeliversTheFallOut) {
   EXPECT_EQ(gm->GaucheVictory, 1);
   EXPECT_EQ(gm->nombreParty, 1);
   EXPECT_TRUE(zones[2]->STOP);
+  EXPECT_EQ(hostCalls("BtnClick", "EndGame"), 1);
+}
+
+TEST_F(EndgameTest, APartFlungBeyondTheWorldHasFallenOut) {
+  struct Case {
+    const char* name;
+    int layer;
+    bool boot;
+    Vec2 to;
+    Winner winner;
+  } cases[] = {
+      {"Main d", 11, false, {0, 2e5f}, kBlue},
+      {"Main g", 8, false, {-3e5f, 0}, kRed},
+      {"Botte rouge", 12, true, {1e38f, 0}, kBlue},
+      {"Slice Teleportation", 11, false, {0, -2e5f}, kNone},
+      {"Caisse", 10, false, {2e5f, 2e5f}, kNone},
+  };
+  for (const auto& c : cases) {
+    build();
+    GameObject& flung = part(c.name, c.layer, c.boot).object();
+    flung.add<Rigidbody>().setGravityScale(0);
+    steps(2);
+    flung.setPosition(c.to);
+    steps(3);
+    const std::string what = c.name;
+    EXPECT_FALSE(flung.activeSelf()) << what << ": hidden";
+    expectTallies(c.winner, what);
+    EXPECT_EQ(hostCalls("BtnClick", "EndGame"), c.winner == kNone ? 0 : 1) << what;
+    host().calls.clear();
+  }
+}
+
+TEST_F(EndgameTest, APartFlungOutAfterTheEndCountsNothingMore) {
+  build();
+  // The bottom zone ends the match; the first zone, which judges parts
+  // that leave the world, has not stopped but is switched off.
+  touchZone(*zones[2], *w.find("Tete (3)")->get<Collider>());
+  ASSERT_FALSE(zones[0]->STOP);
+  w.time().timeScale = 1.0f;  // as if the panel had let time run
+  GameObject* blue = w.find("Tete");
+  blue->get<Rigidbody>()->setConstraints(0);
+  blue->setPosition(Vec2{0, -3e5f});
+  steps(3);
+  EXPECT_FALSE(blue->activeSelf());
+  expectTallies(kBlue, "blue flung out after red fell");
   EXPECT_EQ(hostCalls("BtnClick", "EndGame"), 1);
 }
 
