@@ -13,6 +13,7 @@
 #include "weapons/fighters_bench.h"
 #include "weapons/melee/faux.h"
 #include "weapons/melee/hache.h"
+#include "weapons/melee/hache_rig.h"
 
 namespace fm {
 namespace {
@@ -121,6 +122,68 @@ TEST_F(AxeMountainUnderAFighter, LiftsTheFighterOntoTheRock) {
   EXPECT_GT(highest, feetBefore + peak * 0.5f) << "the rock pushed the fighter up";
   EXPECT_LT(redBar->Hp, 1.0f) << "the rising rock hurts the opponent";
   EXPECT_FLOAT_EQ(blueBar->Hp, 1.0f);
+}
+
+// The mountain raised on the floor with its base a little above it, as
+// where the axe lands: the solid rock is the drawn peak at every stage of
+// its growth, reaches down into the ground with no overhang at its foot,
+// and is gone with the mountain.
+class AxeMountainShape : public testing_bench::FightersBench {
+ protected:
+  static constexpr float kBaseHeight = 0.5f;  // the axe's centre above the floor
+  GameObject* mountain = nullptr;
+
+  void raise() {
+    choose(19, 1);
+    mountain = w.findIncludingHidden("Montagne1");
+    ASSERT_NE(mountain, nullptr);
+    mountain->setPosition(Vec2{0.0f, kBaseHeight});
+    mountain->setRotation(0.0f);
+    mountain->setActive(true);
+  }
+  bool rockAt(Vec2 p) {
+    for (Collider* c : w.physics().overlapPointAll(p, 1u << 10))
+      for (GameObject* o = &c->object(); o; o = o->parent())
+        if (o == mountain) return true;
+    return false;
+  }
+};
+
+TEST_F(AxeMountainShape, TheRockIsTheDrawnPeakAsItGrowsAndGoesWithTheMountain) {
+  raise();
+  // The drawn peak: its top `size` above the base, its sides at 45 degrees.
+  struct Probe {
+    const char* where;
+    float height;  // above the floor, as a share of the peak's height over it
+    float across;  // from the middle, as a share of the peak's half-width there
+    bool solid;
+  };
+  const Probe probes[] = {
+      {"under the top", 0.95f, 0.0f, true}, {"above the top", 1.05f, 0.0f, false},
+      {"inside a side", 0.5f, 0.9f, true},  {"outside a side", 0.5f, 1.1f, false},
+      {"at the foot", 0.01f, -0.9f, true},  {"beyond the foot", 0.01f, 1.1f, false},
+  };
+  int stepsShown = 0;
+  for (int stage : {3, 12, 60}) {
+    for (; stepsShown < stage; ++stepsShown) w.stepFrame();
+    const float size = mountain->localScale().y;
+    const float top = kBaseHeight + size;  // above the floor
+    ASSERT_GT(top, 0.0f);
+    for (const Probe& p : probes) {
+      const float y = top * p.height;
+      // Early on the rock is too small to reach the floor: its foot then
+      // stands on air, so only the probes on the peak itself apply.
+      if (y < kBaseHeight - size * 0.3f) continue;
+      const float halfWidth = top - y;
+      EXPECT_EQ(rockAt({halfWidth * p.across, y}), p.solid)
+          << p.where << " after " << stage << " steps (size " << size << ")";
+    }
+  }
+  const float top = kBaseHeight + mountain->localScale().y;
+  EXPECT_GT(top, kBaseHeight + 2.0f) << "grown to the height of a fighter";
+  for (; stepsShown < hache_rig::kMountainLife; ++stepsShown) w.stepFrame();
+  EXPECT_FALSE(mountain->activeSelf());
+  EXPECT_FALSE(rockAt({0.0f, top * 0.5f})) << "the rock goes with the mountain";
 }
 
 // The scythe's ghost ends while the ghost stands inside the other

@@ -1,6 +1,7 @@
 #include "weapons/melee/hache_rig.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "combat/collision_weapon.h"
 #include "fighter/destroy_in_time.h"
@@ -17,8 +18,20 @@ namespace {
 
 constexpr int kGroundLayer = 10;
 
-// Rock in three steps of boxes under a peaked outline; its base is at
-// the origin, one unit wide and one high before the growth's scale.
+// One rock: a square turned on its corner, its top corner the peak, its
+// widest corners a little under the base (the axe's centre, which is
+// above the ground when it lands), so that once grown the rock leaves the
+// ground no overhang for a head or hand to wedge under; the drawn peak is
+// its upper part down to those corners, the rest stays in the ground. The
+// growth scales it evenly, so the peak keeps its shape. A single convex
+// shape on the kinematic body: rock built of several boxes, or with a
+// notch at its foot, gives the fighters' limbs corners to be pressed
+// into, and each costs Box2D continuous-collision sub-steps every step.
+// Unit sizes, before the growth's scale.
+constexpr float kPeak = 1.0f;   // the peak's height above the base
+constexpr float kWaist = 0.3f;  // the widest corners, under the base
+constexpr float kHalfDiagonal = kPeak + kWaist;
+
 GameObject& buildMountain(World& w, GameObject& parent, const WeaponMount& m) {
   using namespace hache_rig;
   GameObject& o = child(w, parent, m.red ? "Montagne2" : "Montagne1");
@@ -28,22 +41,23 @@ GameObject& buildMountain(World& w, GameObject& parent, const WeaponMount& m) {
   o.setLocalScale({0, 0, 0});
   auto& body = o.add<Rigidbody>();
   body.setBodyType(BodyType::Kinematic);
-  const float tiers[3][2] = {{1.0f, 0.0f}, {0.62f, 0.34f}, {0.28f, 0.66f}};
-  for (const auto& t : tiers) {
-    auto& box = o.add<BoxCollider>();
-    box.setSize({t[0], 0.34f});
-    box.setOffset({0.0f, t[1] + 0.17f - 0.1f});
+  {
+    GameObject& rock = child(w, o, "Roche");
+    rock.setTag("sol");
+    rock.setLocalPosition({0.0f, -kWaist, 0.0f});
+    rock.setLocalRotation(45.0f);
+    const float side = kHalfDiagonal * std::numbers::sqrt2_v<float>;
+    rock.add<BoxCollider>().setSize({side, side});
   }
   auto& rock = o.add<Sprite>(Shape::Polygon, Vec2(1, 1), Color(0.45f, 0.36f, 0.28f, 1));
-  rock.points = {{-0.6f, -0.3f}, {-0.45f, 0.25f}, {-0.2f, 0.7f}, {0.0f, 1.0f},
-                 {0.18f, 0.78f}, {0.4f, 0.42f},   {0.6f, -0.3f}};
+  rock.points = {{-kHalfDiagonal, -kWaist}, {0.0f, kPeak}, {kHalfDiagonal, -kWaist}};
   rock.sortingOrder = kWeaponOrder - 5;
   Sprite& snow = blade_parts::addShape(w, o, "Neige", Shape::Polygon, {1, 1}, {0, 0},
                                        {0.93f, 0.95f, 1.0f, 1}, -4);
-  snow.points = {{-0.2f, 0.7f}, {0.0f, 1.0f}, {0.18f, 0.78f}, {0.06f, 0.74f}, {-0.06f, 0.8f}};
-  Sprite& side = blade_parts::addShape(w, o, "Ombre", Shape::Polygon, {1, 1}, {0, 0},
-                                       {0.33f, 0.26f, 0.2f, 1}, -4);
-  side.points = {{0.0f, 1.0f}, {0.18f, 0.78f}, {0.4f, 0.42f}, {0.6f, -0.3f}, {0.1f, -0.3f}};
+  snow.points = {{-0.22f, 0.78f}, {0.0f, kPeak}, {0.22f, 0.78f}, {0.04f, 0.74f}, {-0.08f, 0.82f}};
+  Sprite& shade = blade_parts::addShape(w, o, "Ombre", Shape::Polygon, {1, 1}, {0, 0},
+                                        {0.33f, 0.26f, 0.2f, 1}, -4);
+  shade.points = {{0.0f, kPeak}, {kHalfDiagonal, -kWaist}, {0.25f, -kWaist}};
   {
     GameObject& dust = child(w, o, "Poussiere");
     auto& p = dust.add<ParticleEmitter>();
