@@ -341,6 +341,7 @@ World::~World() {
 GameObject& World::create(std::string name, GameObject* parent) {
   auto obj = std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId++, std::move(name)));
   GameObject& o = *obj;
+  o.ownedAt_ = owned_.size();
   owned_.push_back(std::move(obj));
   if (parent) {
     o.parent_ = parent;
@@ -606,11 +607,13 @@ void World::destroyNow(GameObject* o) {
   collectChildrenFirst(target, order);
   for (auto* x : order) {
     x->children_.clear();
-    auto it = std::find_if(owned_.begin(), owned_.end(),
-                           [x](const std::unique_ptr<GameObject>& p) { return p.get() == x; });
-    if (it != owned_.end()) {
-      std::unique_ptr<GameObject> dead = std::move(*it);
-      *it = std::move(owned_.back());
+    std::size_t at = x->ownedAt_;
+    if (at < owned_.size() && owned_[at].get() == x) {
+      std::unique_ptr<GameObject> dead = std::move(owned_[at]);
+      if (at + 1 != owned_.size()) {
+        owned_[at] = std::move(owned_.back());
+        owned_[at]->ownedAt_ = at;
+      }
       owned_.pop_back();
     }
   }

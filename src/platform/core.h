@@ -382,7 +382,8 @@ class GameObject {
   bool template_ = false;
   bool persistent_ = false;
   bool pendingDestroy_ = false;
-  bool inBatch_ = false;  // created in a build or copy whose hooks have not run yet
+  bool inBatch_ = false;     // created in a build or copy whose hooks have not run yet
+  std::size_t ownedAt_ = 0;  // index in the world's list of owned objects
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Vec3 localPos_;
