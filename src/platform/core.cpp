@@ -270,6 +270,25 @@ void GameObject::setRotation(float deg) {
   setLocalRotation(deg - (parent_ ? parent_->rotation() : 0.0f));
 }
 
+void GameObject::setPose(Vec2 p, float deg) {
+  if (!parent_) {
+    setPosition(p);
+    setRotation(deg);
+    return;
+  }
+  const GameObject& up = *parent_;
+  const float z = position().z;
+  const Vec2 l = up.toLocal(p);
+  const float pz = up.position().z;
+  const float sz = up.lossyScale().z;
+  setLocalPosition({l.x, l.y, sz == 0.0f ? z - pz : (z - pz) / sz});
+  setLocalRotation(deg - up.rotation());
+  // What position() would work out now, from the parent values just read.
+  const Vec2 w = up.toWorld(localPos_.xy());
+  position_ = {w.x, w.y, pz + localPos_.z * sz};
+  positionAt_ = ++transformClock_;
+}
+
 Vec3 GameObject::lossyScale() const {
   if (!parent_) return localScale_;
   if (scaleAt_ && keptSince(scaleAt_)) return scale_;
@@ -778,6 +797,14 @@ void World::loadSceneNow(int index) {
   beginBatch();
   builder(*this);
   endBatch();
+  std::vector<int>& ids = scratchIds();
+  for (auto* r : roots_)
+    if (!r->template_) collectIds(r, ids, [](GameObject*) { return true; });
+  for (std::size_t k = 0; k < ids.size(); ++k)
+    if (GameObject* o = detail::lookupObject(ids[k]))
+      for (std::size_t i = 0; i < o->components_.size(); ++i)
+        if (!o->components_[i]->destroyed_) o->components_[i]->onSceneBuilt();
+  releaseScratchIds();
 }
 
 // --------------------------------------------------------------------- Time

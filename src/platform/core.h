@@ -172,6 +172,10 @@ class Component {
   // (templates and copies included). Engine components use it to make
   // themselves known to the world.
   virtual void onAttach() {}
+  // Called on every component of a scene just built, hidden ones
+  // included, once its creation hooks have run: storage a component will
+  // need while the scene runs is made here, not mid-match.
+  virtual void onSceneBuilt() {}
 };
 
 // The body of overriddenHooks() for the component type Name.
@@ -212,6 +216,18 @@ class Component {
     return std::make_unique<Name>(*this);                            \
   }                                                                  \
   FM_DETAIL_HOOKS(Name)
+
+namespace detail {
+// The component as a T, or null. A final class has no subclasses, so its
+// exact type answers what dynamic_cast would, for much less.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_final_v<T>)
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 class GameObject {
  public:
@@ -272,6 +288,9 @@ class GameObject {
   void setPosition(Vec2 p) { setPosition(Vec3(p, position().z)); }
   float rotation() const;
   void setRotation(float deg);
+  // setPosition(p) then setRotation(deg), reading the parent's pose once;
+  // the world position reads back from the cache.
+  void setPose(Vec2 p, float deg);
   Vec3 lossyScale() const;
   // Local point of this object to world and back (scale included).
   Vec2 toWorld(Vec2 local) const;
@@ -303,14 +322,14 @@ class GameObject {
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getAll() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
   }
   // This object first, then descendants depth first.
@@ -351,7 +370,7 @@ class GameObject {
   T* firstInChildren(bool includeHidden) const {
     if (!includeHidden && !activeInHierarchy()) return nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) return t;
     for (auto* ch : children_)
       if (T* t = ch->firstInChildren<T>(includeHidden)) return t;
     return nullptr;
@@ -369,7 +388,7 @@ class GameObject {
   void collectInChildren(std::vector<T*>& out, bool includeHidden) const {
     if (!includeHidden && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     for (auto* ch : children_) ch->collectInChildren<T>(out, includeHidden);
   }
 

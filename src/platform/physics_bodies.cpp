@@ -243,8 +243,7 @@ void PhysicsImpl::writeBack(BodyNode& n) {
     exchanged(n);
     return;
   }
-  o.setPosition(p);
-  o.setRotation(r);
+  o.setPose(p, r);
   // Read back: the parent's transform rounds, and the next check must
   // see no change.
   n.lastPos = o.position().xy();
