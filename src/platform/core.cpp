@@ -13,69 +13,12 @@ namespace fm {
 
 namespace {
 
-// Live objects and components by id: what makes handles safe. Ids only
-// grow, so the table is in pages of consecutive ids: a look-up is two
-// index reads, and a page goes once every id in it has come and gone.
-template <class T>
-class Registry {
- public:
-  T* find(std::uint64_t id) const {
-    std::uint64_t page = id >> kPageBits;
-    if (page >= pages_.size() || !pages_[page]) return nullptr;
-    return pages_[page]->slots[id & kPageMask];
-  }
-  void add(std::uint64_t id, T* p) {
-    std::uint64_t page = id >> kPageBits;
-    if (page >= pages_.size()) pages_.resize(page + 1);
-    if (!pages_[page]) {
-      pages_[page] = std::make_unique<Page>();
-      // The page before may have emptied while ids were still being given in it.
-      if (page > 0 && pages_[page - 1] && pages_[page - 1]->live == 0) pages_[page - 1].reset();
-    }
-    T*& slot = pages_[page]->slots[id & kPageMask];
-    if (!slot) ++pages_[page]->live;
-    slot = p;
-  }
-  void erase(std::uint64_t id, std::uint64_t nextId) {
-    std::uint64_t page = id >> kPageBits;
-    if (page >= pages_.size() || !pages_[page]) return;
-    Page& pg = *pages_[page];
-    T*& slot = pg.slots[id & kPageMask];
-    if (!slot) return;
-    slot = nullptr;
-    // No id of a page that the counter has passed comes back.
-    if (--pg.live == 0 && ((page + 1) << kPageBits) <= nextId) pages_[page].reset();
-  }
-
- private:
-  static constexpr unsigned kPageBits = 10;
-  static constexpr std::uint64_t kPageMask = (std::uint64_t{1} << kPageBits) - 1;
-  struct Page {
-    T* slots[std::size_t{1} << kPageBits] = {};
-    std::size_t live = 0;
-  };
-  std::vector<std::unique_ptr<Page>> pages_;
-};
-
-Registry<GameObject>& objectRegistry() {
-  static Registry<GameObject> r;
-  return r;
-}
-Registry<Component>& componentRegistry() {
-  static Registry<Component> r;
-  return r;
-}
 int nextObjectId = 1;
 ComponentId nextComponentId = 1;
 
 }  // namespace
 
-namespace detail {
-GameObject* lookupObject(int id) {
-  return id > 0 ? objectRegistry().find(static_cast<std::uint64_t>(id)) : nullptr;
-}
-Component* lookupComponent(ComponentId id) { return componentRegistry().find(id); }
-}  // namespace detail
+namespace detail {}  // namespace detail
 
 ObjectRef::ObjectRef(const GameObject* o) : id_(o ? o->id() : 0) {}
 ObjectRef::ObjectRef(const GameObject& o) : id_(o.id()) {}
@@ -85,7 +28,7 @@ ObjectRef::ObjectRef(const GameObject& o) : id_(o.id()) {}
 Component::Component(const Component& other) : enabled_(other.enabled_) {}
 
 Component::~Component() {
-  if (cid_) componentRegistry().erase(cid_, nextComponentId);
+  if (cid_) detail::componentTable.erase(cid_, nextComponentId);
 }
 
 World& Component::world() const { return owner_->world(); }
@@ -135,11 +78,12 @@ void Component::cancelAllTimers() {
 
 GameObject::GameObject(World& w, int id, std::string name)
     : world_(&w), id_(id), name_(std::move(name)) {
-  objectRegistry().add(static_cast<std::uint64_t>(id_), this);
+  detail::objectTable.add(static_cast<std::uint64_t>(id_), this);
 }
 
 GameObject::~GameObject() {
-  objectRegistry().erase(static_cast<std::uint64_t>(id_), static_cast<std::uint64_t>(nextObjectId));
+  detail::objectTable.erase(static_cast<std::uint64_t>(id_),
+                            static_cast<std::uint64_t>(nextObjectId));
   // Components go first, newest first, while the object is still whole.
   while (!components_.empty()) components_.pop_back();
 }
@@ -148,8 +92,6 @@ void GameObject::setName(std::string n) {
   name_ = std::move(n);
   world_->lookupsChanged();
 }
-
-bool GameObject::sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool GameObject::keptSince(std::uint64_t stamp) const {
   for (const GameObject* o = this; o; o = o->parent_)
@@ -351,7 +293,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   raw->cid_ = nextComponentId++;
   raw->hooks_ = raw->overriddenHooks();
-  componentRegistry().add(raw->cid_, raw);
+  detail::componentTable.add(raw->cid_, raw);
   components_.push_back(std::move(c));
   world_->markOrderDirty();
   raw->onAttach();

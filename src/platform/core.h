@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,8 +27,56 @@ struct Contact;
 using ComponentId = std::uint64_t;
 
 namespace detail {
-GameObject* lookupObject(int id);
-Component* lookupComponent(ComponentId id);
+// Live objects and components by id: what makes handles safe. Ids only
+// grow, so the table is in pages of consecutive ids: a look-up is two
+// index reads, and a page goes once every id in it has come and gone.
+template <class T>
+class Registry {
+ public:
+  T* find(std::uint64_t id) const {
+    std::uint64_t page = id >> kPageBits;
+    if (page >= pages_.size() || !pages_[page]) return nullptr;
+    return pages_[page]->slots[id & kPageMask];
+  }
+  void add(std::uint64_t id, T* p) {
+    std::uint64_t page = id >> kPageBits;
+    if (page >= pages_.size()) pages_.resize(page + 1);
+    if (!pages_[page]) {
+      pages_[page] = std::make_unique<Page>();
+      // The page before may have emptied while ids were still being given in it.
+      if (page > 0 && pages_[page - 1] && pages_[page - 1]->live == 0) pages_[page - 1].reset();
+    }
+    T*& slot = pages_[page]->slots[id & kPageMask];
+    if (!slot) ++pages_[page]->live;
+    slot = p;
+  }
+  void erase(std::uint64_t id, std::uint64_t nextId) {
+    std::uint64_t page = id >> kPageBits;
+    if (page >= pages_.size() || !pages_[page]) return;
+    Page& pg = *pages_[page];
+    T*& slot = pg.slots[id & kPageMask];
+    if (!slot) return;
+    slot = nullptr;
+    // No id of a page that the counter has passed comes back.
+    if (--pg.live == 0 && ((page + 1) << kPageBits) <= nextId) pages_[page].reset();
+  }
+
+ private:
+  static constexpr unsigned kPageBits = 10;
+  static constexpr std::uint64_t kPageMask = (std::uint64_t{1} << kPageBits) - 1;
+  struct Page {
+    T* slots[std::size_t{1} << kPageBits] = {};
+    std::size_t live = 0;
+  };
+  std::vector<std::unique_ptr<Page>> pages_;
+};
+
+inline Registry<GameObject> objectTable;
+inline Registry<Component> componentTable;
+inline GameObject* lookupObject(int id) {
+  return id > 0 ? objectTable.find(static_cast<std::uint64_t>(id)) : nullptr;
+}
+inline Component* lookupComponent(ComponentId id) { return componentTable.find(id); }
 
 // Bits of Component::overriddenHooks(): which per-step and event hooks a
 // component type overrides, so the world calls only those.
@@ -378,7 +427,12 @@ class GameObject {
   // World poses are kept until this object or an ancestor changes: every
   // change of a local value takes a new stamp from one clock, and a kept
   // pose is good while it is newer than every stamp up its parent chain.
-  static bool sameBits(float a, float b);
+  static bool sameBits(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+  }
   static bool sameBits(Vec3 a, Vec3 b) {
     return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
   }
