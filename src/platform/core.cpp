@@ -212,11 +212,11 @@ void GameObject::setRotation(float deg) {
   setLocalRotation(deg - (parent_ ? parent_->rotation() : 0.0f));
 }
 
-void GameObject::setPose(Vec2 p, float deg) {
+GameObject::Pose GameObject::setPose(Vec2 p, float deg) {
   if (!parent_) {
     setPosition(p);
     setRotation(deg);
-    return;
+    return {localPos_.xy(), localRot_};
   }
   const GameObject& up = *parent_;
   const float z = position().z;
@@ -229,6 +229,7 @@ void GameObject::setPose(Vec2 p, float deg) {
   const Vec2 w = up.toWorld(localPos_.xy());
   position_ = {w.x, w.y, pz + localPos_.z * sz};
   positionAt_ = ++transformClock_;
+  return {w, rotation()};
 }
 
 Vec3 GameObject::lossyScale() const {

@@ -337,9 +337,13 @@ class GameObject {
   void setPosition(Vec2 p) { setPosition(Vec3(p, position().z)); }
   float rotation() const;
   void setRotation(float deg);
-  // setPosition(p) then setRotation(deg), reading the parent's pose once;
-  // the world position reads back from the cache.
-  void setPose(Vec2 p, float deg);
+  // setPosition(p) then setRotation(deg), reading the parent's pose once.
+  // Returns the world pose as position() and rotation() read it back then.
+  struct Pose {
+    Vec2 position;
+    float rotation = 0.0f;
+  };
+  Pose setPose(Vec2 p, float deg);
   Vec3 lossyScale() const;
   // Local point of this object to world and back (scale included).
   Vec2 toWorld(Vec2 local) const;

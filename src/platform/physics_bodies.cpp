@@ -243,11 +243,11 @@ void PhysicsImpl::writeBack(BodyNode& n) {
     exchanged(n);
     return;
   }
-  o.setPose(p, r);
   // Read back: the parent's transform rounds, and the next check must
   // see no change.
-  n.lastPos = o.position().xy();
-  n.lastRot = o.rotation();
+  GameObject::Pose back = o.setPose(p, r);
+  n.lastPos = back.position;
+  n.lastRot = back.rotation;
   exchanged(n);
 }
 
