@@ -93,12 +93,6 @@ void GameObject::setName(std::string n) {
   world_->lookupsChanged();
 }
 
-bool GameObject::keptSince(std::uint64_t stamp) const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (o->changedAt_ >= stamp) return false;
-  return true;
-}
-
 bool GameObject::scaleKeptSince(std::uint64_t stamp) const {
   if (!stamp) return false;
   for (const GameObject* o = this; o; o = o->parent_)
@@ -178,9 +172,7 @@ GameObject* GameObject::descendant(std::string_view n) const {
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
-Vec3 GameObject::position() const {
-  if (!parent_) return localPos_;
-  if (positionAt_ && keptSince(positionAt_)) return position_;
+Vec3 GameObject::workOutPosition() const {
   Vec2 p = parent_->toWorld(localPos_.xy());
   position_ = {p.x, p.y, parent_->position().z + localPos_.z * parent_->lossyScale().z};
   positionAt_ = ++transformClock_;
@@ -198,9 +190,7 @@ void GameObject::setPosition(Vec3 p) {
   setLocalPosition({l.x, l.y, sz == 0.0f ? p.z - pz : (p.z - pz) / sz});
 }
 
-float GameObject::rotation() const {
-  if (!parent_) return localRot_;
-  if (rotationAt_ && keptSince(rotationAt_)) return rotation_;
+float GameObject::workOutRotation() const {
   float r = localRot_;
   for (const GameObject* o = parent_; o; o = o->parent_) r += o->localRot_;
   rotation_ = r;
@@ -232,9 +222,7 @@ GameObject::Pose GameObject::setPose(Vec2 p, float deg) {
   return {w, rotation()};
 }
 
-Vec3 GameObject::lossyScale() const {
-  if (!parent_) return localScale_;
-  if (scaleAt_ && keptSince(scaleAt_)) return scale_;
+Vec3 GameObject::workOutScale() const {
   Vec3 s = localScale_;
   for (const GameObject* o = parent_; o; o = o->parent_) {
     s.x *= o->localScale_.x;

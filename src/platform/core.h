@@ -332,10 +332,19 @@ class GameObject {
   }
 
   // World forms.
-  Vec3 position() const;
+  // Roots and kept poses answer inline; the rest is worked out.
+  Vec3 position() const {
+    if (!parent_) return localPos_;
+    if (positionAt_ && keptSince(positionAt_)) return position_;
+    return workOutPosition();
+  }
   void setPosition(Vec3 p);
   void setPosition(Vec2 p) { setPosition(Vec3(p, position().z)); }
-  float rotation() const;
+  float rotation() const {
+    if (!parent_) return localRot_;
+    if (rotationAt_ && keptSince(rotationAt_)) return rotation_;
+    return workOutRotation();
+  }
   void setRotation(float deg);
   // setPosition(p) then setRotation(deg), reading the parent's pose once.
   // Returns the world pose as position() and rotation() read it back then.
@@ -344,7 +353,11 @@ class GameObject {
     float rotation = 0.0f;
   };
   Pose setPose(Vec2 p, float deg);
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (!parent_) return localScale_;
+    if (scaleAt_ && keptSince(scaleAt_)) return scale_;
+    return workOutScale();
+  }
   // Local point of this object to world and back (scale included).
   Vec2 toWorld(Vec2 local) const;
   Vec2 toLocal(Vec2 world) const;
@@ -441,7 +454,14 @@ class GameObject {
     return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
   }
   void transformChanged() { changedAt_ = ++transformClock_; }
-  bool keptSince(std::uint64_t stamp) const;
+  bool keptSince(std::uint64_t stamp) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o->changedAt_ >= stamp) return false;
+    return true;
+  }
+  Vec3 workOutPosition() const;
+  float workOutRotation() const;
+  Vec3 workOutScale() const;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeHidden) const {
     if (!includeHidden && !activeInHierarchy()) return;
