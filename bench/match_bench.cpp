@@ -112,6 +112,10 @@ void matchAgainstBare(benchmark::State& state, QuickMode mode, int seeds) {
   std::int64_t steadyCounted = 0, steadyAllocs = 0;
   int matches = 0;
   auto next = [&] {
+    // The finished match goes first: the settings object lives once per
+    // run, and a new match made beside the old one would lose its own.
+    bare.reset();
+    match.reset();
     match = std::make_unique<Match>(mode, static_cast<std::uint64_t>(seed % seeds + 1));
     ++seed;
     ++matches;

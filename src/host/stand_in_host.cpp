@@ -77,6 +77,8 @@ bool isCleanHostText(const std::string& text, std::size_t maxBytes) {
 StandInHost::StandInHost(Mode mode, EnvLookup env) : mode_(mode), env_(std::move(env)) {
   if (!env_) env_ = [](const char*) { return std::optional<std::string>(); };
   calls.reserve(kCallRoom);
+  spareArgs_.resize(kCallRoom);
+  for (auto& a : spareArgs_) a.reserve(kArgRoom);
 }
 
 std::string StandInHost::platformName() const {
@@ -140,7 +142,14 @@ void StandInHost::reply(const std::string& method, const std::string& argument) 
 }
 
 bool StandInHost::call(const std::string& method, const std::vector<std::string>& args) {
-  calls.push_back({method, args});
+  Call record;
+  record.method = method;
+  if (!spareArgs_.empty()) {
+    record.args = std::move(spareArgs_.back());
+    spareArgs_.pop_back();
+  }
+  record.args.assign(args.begin(), args.end());
+  calls.push_back(std::move(record));
   if (listener) listener(method, args);
   auto oneArg = [&](std::size_t maxBytes) {
     return args.size() == 1 && !args[0].empty() && isCleanHostText(args[0], maxBytes);

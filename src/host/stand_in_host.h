@@ -73,6 +73,8 @@ class StandInHost : public HostBridge, public RewardGranting {
   // Every call received, taken or not (tests, diagnostics).
   std::vector<Call> calls;
   static constexpr std::size_t kCallRoom = 64;
+  // Argument lists a call usually has room for in the records made up front.
+  static constexpr std::size_t kArgRoom = 4;
 
  private:
   void say(const std::string& line) const;
@@ -86,6 +88,9 @@ class StandInHost : public HostBridge, public RewardGranting {
   World* world_ = nullptr;
   std::string bridgeName_;
   std::deque<std::string> pending_;
+  // Argument storage made with the host, taken by the first calls'
+  // records, so recording a call in a running match allocates nothing.
+  std::vector<std::vector<std::string>> spareArgs_;
 };
 
 // The window's rewarded-video card: a dimmed screen, a card with a title,

@@ -7,7 +7,7 @@
 
 namespace fm {
 
-class Effacable : public Component {
+class Effacable final : public Component {
   FM_COMPONENT(Effacable)
 };
 

@@ -17,7 +17,7 @@ namespace fm {
 class EndGamePanel;
 class GameManager;
 
-class endgame : public Component {
+class endgame final : public Component {
   FM_COMPONENT(endgame)
  public:
   Ref<GameManager> GameManag;

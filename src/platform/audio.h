@@ -73,7 +73,7 @@ class SdlAudio : public AudioBackend {
 };
 
 // A sound player: one-shot clips at its volume times a scale.
-class AudioSource : public Component {
+class AudioSource final : public Component {
   FM_COMPONENT_NAMED(AudioSource, "audio")
 
  public:

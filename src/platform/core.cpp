@@ -13,32 +13,12 @@ namespace fm {
 
 namespace {
 
-// Live objects and components by id: what makes handles safe.
-std::unordered_map<int, GameObject*>& objectRegistry() {
-  static std::unordered_map<int, GameObject*> m;
-  return m;
-}
-std::unordered_map<ComponentId, Component*>& componentRegistry() {
-  static std::unordered_map<ComponentId, Component*> m;
-  return m;
-}
 int nextObjectId = 1;
 ComponentId nextComponentId = 1;
 
 }  // namespace
 
-namespace detail {
-GameObject* lookupObject(int id) {
-  auto& m = objectRegistry();
-  auto it = m.find(id);
-  return it == m.end() ? nullptr : it->second;
-}
-Component* lookupComponent(ComponentId id) {
-  auto& m = componentRegistry();
-  auto it = m.find(id);
-  return it == m.end() ? nullptr : it->second;
-}
-}  // namespace detail
+namespace detail {}  // namespace detail
 
 ObjectRef::ObjectRef(const GameObject* o) : id_(o ? o->id() : 0) {}
 ObjectRef::ObjectRef(const GameObject& o) : id_(o.id()) {}
@@ -48,7 +28,7 @@ ObjectRef::ObjectRef(const GameObject& o) : id_(o.id()) {}
 Component::Component(const Component& other) : enabled_(other.enabled_) {}
 
 Component::~Component() {
-  if (cid_) componentRegistry().erase(cid_);
+  if (cid_) detail::componentTable.erase(cid_, nextComponentId);
 }
 
 World& Component::world() const { return owner_->world(); }
@@ -98,11 +78,12 @@ void Component::cancelAllTimers() {
 
 GameObject::GameObject(World& w, int id, std::string name)
     : world_(&w), id_(id), name_(std::move(name)) {
-  objectRegistry()[id_] = this;
+  detail::objectTable.add(static_cast<std::uint64_t>(id_), this);
 }
 
 GameObject::~GameObject() {
-  objectRegistry().erase(id_);
+  detail::objectTable.erase(static_cast<std::uint64_t>(id_),
+                            static_cast<std::uint64_t>(nextObjectId));
   // Components go first, newest first, while the object is still whole.
   while (!components_.empty()) components_.pop_back();
 }
@@ -110,14 +91,6 @@ GameObject::~GameObject() {
 void GameObject::setName(std::string n) {
   name_ = std::move(n);
   world_->lookupsChanged();
-}
-
-bool GameObject::sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-bool GameObject::keptSince(std::uint64_t stamp) const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (o->changedAt_ >= stamp) return false;
-  return true;
 }
 
 bool GameObject::scaleKeptSince(std::uint64_t stamp) const {
@@ -199,9 +172,7 @@ GameObject* GameObject::descendant(std::string_view n) const {
 
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
-Vec3 GameObject::position() const {
-  if (!parent_) return localPos_;
-  if (positionAt_ && keptSince(positionAt_)) return position_;
+Vec3 GameObject::workOutPosition() const {
   Vec2 p = parent_->toWorld(localPos_.xy());
   position_ = {p.x, p.y, parent_->position().z + localPos_.z * parent_->lossyScale().z};
   positionAt_ = ++transformClock_;
@@ -219,9 +190,7 @@ void GameObject::setPosition(Vec3 p) {
   setLocalPosition({l.x, l.y, sz == 0.0f ? p.z - pz : (p.z - pz) / sz});
 }
 
-float GameObject::rotation() const {
-  if (!parent_) return localRot_;
-  if (rotationAt_ && keptSince(rotationAt_)) return rotation_;
+float GameObject::workOutRotation() const {
   float r = localRot_;
   for (const GameObject* o = parent_; o; o = o->parent_) r += o->localRot_;
   rotation_ = r;
@@ -233,9 +202,27 @@ void GameObject::setRotation(float deg) {
   setLocalRotation(deg - (parent_ ? parent_->rotation() : 0.0f));
 }
 
-Vec3 GameObject::lossyScale() const {
-  if (!parent_) return localScale_;
-  if (scaleAt_ && keptSince(scaleAt_)) return scale_;
+GameObject::Pose GameObject::setPose(Vec2 p, float deg) {
+  if (!parent_) {
+    setPosition(p);
+    setRotation(deg);
+    return {localPos_.xy(), localRot_};
+  }
+  const GameObject& up = *parent_;
+  const float z = position().z;
+  const Vec2 l = up.toLocal(p);
+  const float pz = up.position().z;
+  const float sz = up.lossyScale().z;
+  setLocalPosition({l.x, l.y, sz == 0.0f ? z - pz : (z - pz) / sz});
+  setLocalRotation(deg - up.rotation());
+  // What position() would work out now, from the parent values just read.
+  const Vec2 w = up.toWorld(localPos_.xy());
+  position_ = {w.x, w.y, pz + localPos_.z * sz};
+  positionAt_ = ++transformClock_;
+  return {w, rotation()};
+}
+
+Vec3 GameObject::workOutScale() const {
   Vec3 s = localScale_;
   for (const GameObject* o = parent_; o; o = o->parent_) {
     s.x *= o->localScale_.x;
@@ -295,7 +282,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   raw->cid_ = nextComponentId++;
   raw->hooks_ = raw->overriddenHooks();
-  componentRegistry()[raw->cid_] = raw;
+  detail::componentTable.add(raw->cid_, raw);
   components_.push_back(std::move(c));
   world_->markOrderDirty();
   raw->onAttach();
@@ -341,6 +328,7 @@ World::~World() {
 GameObject& World::create(std::string name, GameObject* parent) {
   auto obj = std::unique_ptr<GameObject>(new GameObject(*this, nextObjectId++, std::move(name)));
   GameObject& o = *obj;
+  o.ownedAt_ = owned_.size();
   owned_.push_back(std::move(obj));
   if (parent) {
     o.parent_ = parent;
@@ -606,11 +594,13 @@ void World::destroyNow(GameObject* o) {
   collectChildrenFirst(target, order);
   for (auto* x : order) {
     x->children_.clear();
-    auto it = std::find_if(owned_.begin(), owned_.end(),
-                           [x](const std::unique_ptr<GameObject>& p) { return p.get() == x; });
-    if (it != owned_.end()) {
-      std::unique_ptr<GameObject> dead = std::move(*it);
-      *it = std::move(owned_.back());
+    std::size_t at = x->ownedAt_;
+    if (at < owned_.size() && owned_[at].get() == x) {
+      std::unique_ptr<GameObject> dead = std::move(owned_[at]);
+      if (at + 1 != owned_.size()) {
+        owned_[at] = std::move(owned_.back());
+        owned_[at]->ownedAt_ = at;
+      }
       owned_.pop_back();
     }
   }
@@ -738,6 +728,14 @@ void World::loadSceneNow(int index) {
   beginBatch();
   builder(*this);
   endBatch();
+  std::vector<int>& ids = scratchIds();
+  for (auto* r : roots_)
+    if (!r->template_) collectIds(r, ids, [](GameObject*) { return true; });
+  for (std::size_t k = 0; k < ids.size(); ++k)
+    if (GameObject* o = detail::lookupObject(ids[k]))
+      for (std::size_t i = 0; i < o->components_.size(); ++i)
+        if (!o->components_[i]->destroyed_) o->components_[i]->onSceneBuilt();
+  releaseScratchIds();
 }
 
 // --------------------------------------------------------------------- Time

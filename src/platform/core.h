@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,8 +27,56 @@ struct Contact;
 using ComponentId = std::uint64_t;
 
 namespace detail {
-GameObject* lookupObject(int id);
-Component* lookupComponent(ComponentId id);
+// Live objects and components by id: what makes handles safe. Ids only
+// grow, so the table is in pages of consecutive ids: a look-up is two
+// index reads, and a page goes once every id in it has come and gone.
+template <class T>
+class Registry {
+ public:
+  T* find(std::uint64_t id) const {
+    std::uint64_t page = id >> kPageBits;
+    if (page >= pages_.size() || !pages_[page]) return nullptr;
+    return pages_[page]->slots[id & kPageMask];
+  }
+  void add(std::uint64_t id, T* p) {
+    std::uint64_t page = id >> kPageBits;
+    if (page >= pages_.size()) pages_.resize(page + 1);
+    if (!pages_[page]) {
+      pages_[page] = std::make_unique<Page>();
+      // The page before may have emptied while ids were still being given in it.
+      if (page > 0 && pages_[page - 1] && pages_[page - 1]->live == 0) pages_[page - 1].reset();
+    }
+    T*& slot = pages_[page]->slots[id & kPageMask];
+    if (!slot) ++pages_[page]->live;
+    slot = p;
+  }
+  void erase(std::uint64_t id, std::uint64_t nextId) {
+    std::uint64_t page = id >> kPageBits;
+    if (page >= pages_.size() || !pages_[page]) return;
+    Page& pg = *pages_[page];
+    T*& slot = pg.slots[id & kPageMask];
+    if (!slot) return;
+    slot = nullptr;
+    // No id of a page that the counter has passed comes back.
+    if (--pg.live == 0 && ((page + 1) << kPageBits) <= nextId) pages_[page].reset();
+  }
+
+ private:
+  static constexpr unsigned kPageBits = 10;
+  static constexpr std::uint64_t kPageMask = (std::uint64_t{1} << kPageBits) - 1;
+  struct Page {
+    T* slots[std::size_t{1} << kPageBits] = {};
+    std::size_t live = 0;
+  };
+  std::vector<std::unique_ptr<Page>> pages_;
+};
+
+inline Registry<GameObject> objectTable;
+inline Registry<Component> componentTable;
+inline GameObject* lookupObject(int id) {
+  return id > 0 ? objectTable.find(static_cast<std::uint64_t>(id)) : nullptr;
+}
+inline Component* lookupComponent(ComponentId id) { return componentTable.find(id); }
 
 // Bits of Component::overriddenHooks(): which per-step and event hooks a
 // component type overrides, so the world calls only those.
@@ -172,6 +221,10 @@ class Component {
   // (templates and copies included). Engine components use it to make
   // themselves known to the world.
   virtual void onAttach() {}
+  // Called on every component of a scene just built, hidden ones
+  // included, once its creation hooks have run: storage a component will
+  // need while the scene runs is made here, not mid-match.
+  virtual void onSceneBuilt() {}
 };
 
 // The body of overriddenHooks() for the component type Name.
@@ -212,6 +265,18 @@ class Component {
     return std::make_unique<Name>(*this);                            \
   }                                                                  \
   FM_DETAIL_HOOKS(Name)
+
+namespace detail {
+// The component as a T, or null. A final class has no subclasses, so its
+// exact type answers what dynamic_cast would, for much less.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_final_v<T>)
+    return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+  else
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
 
 class GameObject {
  public:
@@ -267,12 +332,32 @@ class GameObject {
   }
 
   // World forms.
-  Vec3 position() const;
+  // Roots and kept poses answer inline; the rest is worked out.
+  Vec3 position() const {
+    if (!parent_) return localPos_;
+    if (positionAt_ && keptSince(positionAt_)) return position_;
+    return workOutPosition();
+  }
   void setPosition(Vec3 p);
   void setPosition(Vec2 p) { setPosition(Vec3(p, position().z)); }
-  float rotation() const;
+  float rotation() const {
+    if (!parent_) return localRot_;
+    if (rotationAt_ && keptSince(rotationAt_)) return rotation_;
+    return workOutRotation();
+  }
   void setRotation(float deg);
-  Vec3 lossyScale() const;
+  // setPosition(p) then setRotation(deg), reading the parent's pose once.
+  // Returns the world pose as position() and rotation() read it back then.
+  struct Pose {
+    Vec2 position;
+    float rotation = 0.0f;
+  };
+  Pose setPose(Vec2 p, float deg);
+  Vec3 lossyScale() const {
+    if (!parent_) return localScale_;
+    if (scaleAt_ && keptSince(scaleAt_)) return scale_;
+    return workOutScale();
+  }
   // Local point of this object to world and back (scale included).
   Vec2 toWorld(Vec2 local) const;
   Vec2 toLocal(Vec2 world) const;
@@ -303,14 +388,14 @@ class GameObject {
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getAll() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
   }
   // This object first, then descendants depth first.
@@ -351,7 +436,7 @@ class GameObject {
   T* firstInChildren(bool includeHidden) const {
     if (!includeHidden && !activeInHierarchy()) return nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) return t;
     for (auto* ch : children_)
       if (T* t = ch->firstInChildren<T>(includeHidden)) return t;
     return nullptr;
@@ -359,17 +444,29 @@ class GameObject {
   // World poses are kept until this object or an ancestor changes: every
   // change of a local value takes a new stamp from one clock, and a kept
   // pose is good while it is newer than every stamp up its parent chain.
-  static bool sameBits(float a, float b);
+  static bool sameBits(float a, float b) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+  }
   static bool sameBits(Vec3 a, Vec3 b) {
     return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
   }
   void transformChanged() { changedAt_ = ++transformClock_; }
-  bool keptSince(std::uint64_t stamp) const;
+  bool keptSince(std::uint64_t stamp) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o->changedAt_ >= stamp) return false;
+    return true;
+  }
+  Vec3 workOutPosition() const;
+  float workOutRotation() const;
+  Vec3 workOutScale() const;
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeHidden) const {
     if (!includeHidden && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = detail::componentAs<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     for (auto* ch : children_) ch->collectInChildren<T>(out, includeHidden);
   }
 
@@ -382,7 +479,8 @@ class GameObject {
   bool template_ = false;
   bool persistent_ = false;
   bool pendingDestroy_ = false;
-  bool inBatch_ = false;  // created in a build or copy whose hooks have not run yet
+  bool inBatch_ = false;     // created in a build or copy whose hooks have not run yet
+  std::size_t ownedAt_ = 0;  // index in the world's list of owned objects
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Vec3 localPos_;

@@ -14,7 +14,7 @@ constexpr float kJoystickMaxInput = 0.25f;
 // base widths and y in half base heights (y up), shortened to length
 // 0.25; (0, 0) when no finger is on it. A stick forced through
 // Input::forcedStick(side) (keyboard, scripted runs) wins over touches.
-class Joystick : public Component {
+class Joystick final : public Component {
   FM_COMPONENT_NAMED(Joystick, "joystick")
 
  public:

@@ -113,7 +113,7 @@ constexpr int kFreezeAll = kFreezeX | kFreezeY | kFreezeRotation;
 // enabled flag is not used: a body follows its object's shown state.
 // Code that moves the object (setPosition, setRotation) moves the body;
 // after each step the body's pose is written back into the object.
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   FM_COMPONENT_NAMED(Rigidbody, "body")
  public:
   Rigidbody() = default;

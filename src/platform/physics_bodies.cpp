@@ -244,12 +244,11 @@ void PhysicsImpl::writeBack(BodyNode& n) {
     exchanged(n);
     return;
   }
-  o.setPosition(p);
-  o.setRotation(r);
   // Read back: the parent's transform rounds, and the next check must
   // see no change.
-  n.lastPos = o.position().xy();
-  n.lastRot = o.rotation();
+  GameObject::Pose back = o.setPose(p, r);
+  n.lastPos = back.position;
+  n.lastRot = back.rotation;
   exchanged(n);
 }
 

@@ -790,7 +790,12 @@ float ParticleEmitter::nextUnit() {
 
 void ParticleEmitter::onCreate() {
   rng_ = 0x51ed27a3c0ffee11ull ^ componentId();
-  // Room for the most particles at once: emitting never grows the list.
+  onSceneBuilt();  // for emitters made after their scene
+}
+
+// Room for the most particles at once, so emitting never grows the list.
+// Pooled effects are first shown mid-match: their room is made with the scene.
+void ParticleEmitter::onSceneBuilt() {
   particles_.reserve(static_cast<std::size_t>(std::clamp(maxParticles, 0, 4096)));
 }
 

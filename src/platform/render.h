@@ -57,7 +57,7 @@ enum class Shape { Rect, Circle, Capsule, Polygon };
 // ends along the longer axis). Polygon: `points` (any simple polygon).
 // `pivot` moves the shape off the object's origin; `mirrored` flips it
 // about the object's origin along local x.
-class Sprite : public Drawable {
+class Sprite final : public Drawable {
   FM_COMPONENT_NAMED(Sprite, "sprite")
  public:
   Sprite() = default;
@@ -79,7 +79,7 @@ class Sprite : public Drawable {
 // points and widths are in the object's own units (its whole transform
 // applies, so its scale stretches the strip: a wide two-point line makes
 // a gradient band).
-class LineRenderer : public Drawable {
+class LineRenderer final : public Drawable {
   FM_COMPONENT_NAMED(LineRenderer, "line")
  public:
   std::vector<Vec2> points;
@@ -113,7 +113,7 @@ enum class TextAlign { Left, Center, Right };
 // The largest `size` the field takes (a line as tall as a large screen).
 constexpr float kMaxTextSize = 4096.0f;
 
-class TextLabel : public Drawable {
+class TextLabel final : public Drawable {
   FM_COMPONENT_NAMED(TextLabel, "text")
  public:
   TextLabel() = default;
@@ -136,7 +136,7 @@ class TextLabel : public Drawable {
 // object's up. Uses its own generator seeded from its id, never the
 // game's, so drawing never changes play. Simulated every frame with the
 // scaled frame time (a time scale of 0 freezes it).
-class ParticleEmitter : public Drawable {
+class ParticleEmitter final : public Drawable {
   FM_COMPONENT_NAMED(ParticleEmitter, "particles")
  public:
   Color startColor;
@@ -168,6 +168,7 @@ class ParticleEmitter : public Drawable {
 
   void describe(Fields& f) override;
   void onCreate() override;
+  void onSceneBuilt() override;
   void onShow() override;
   void onFrame() override;
   void paint(Painter& p) const override;
@@ -182,7 +183,7 @@ class ParticleEmitter : public Drawable {
 // An orthographic camera looking down the view axis from its object.
 // Pixels: origin top-left, y down, in the screen size of
 // services().input.screenSize().
-class Camera : public Component {
+class Camera final : public Component {
   FM_COMPONENT_NAMED(Camera, "camera")
  public:
   float halfHeight = 5.0f;
@@ -211,7 +212,7 @@ Camera* mainCamera(World& w);
 // camera half-height / referenceHalfHeight. Children therefore have real
 // world positions (menu colliders are hit in world space). Without a
 // camera it follows the main camera. Its items are drawn after the world.
-class ScreenOverlay : public Component {
+class ScreenOverlay final : public Component {
   FM_COMPONENT_NAMED(ScreenOverlay, "overlay")
  public:
   Ref<Camera> camera;

@@ -19,7 +19,7 @@ constexpr int kSkinCount = 29;
 constexpr int kBlueSide = 1;
 constexpr int kRedSide = 2;
 
-class SkinBleu : public Component {
+class SkinBleu final : public Component {
   FM_COMPONENT(SkinBleu)
  public:
   int num = 0;              // the skin number this picture shows
@@ -29,7 +29,7 @@ class SkinBleu : public Component {
   void describe(Fields& f) override;
 };
 
-class SkinRouge : public Component {
+class SkinRouge final : public Component {
   FM_COMPONENT(SkinRouge)
  public:
   int num = 0;

@@ -171,6 +171,37 @@ TEST_F(CoreTest, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReadNull) {
                                                 "k:destroy"}));
 }
 
+// Handles stay right through thousands of objects made and freed in
+// waves, whatever the order of their ends, and for a survivor among them.
+TEST_F(CoreTest, HandlesReadRightThroughManyObjectsMadeAndFreed) {
+  auto& keeper = world.create("Keeper");
+  Ref<Probe> keeperProbe(probe(keeper, "keeper"));
+  std::vector<ObjectRef> gone;
+  for (int wave = 0; wave < 6; ++wave) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 1500; ++i) {
+      auto& o = world.create("Wave");
+      o.add<Probe>();
+      made.push_back(&o);
+    }
+    std::vector<ObjectRef> refs(made.begin(), made.end());
+    // Every other one now, the rest newest first a frame later.
+    for (std::size_t i = 0; i < made.size(); i += 2) world.destroy(*made[i]);
+    world.stepFrame();
+    for (std::size_t i = 0; i < refs.size(); ++i)
+      ASSERT_EQ(refs[i].get(), i % 2 ? made[i] : nullptr) << "wave " << wave << ", object " << i;
+    for (std::size_t i = made.size(); i-- > 0;)
+      if (i % 2) world.destroy(*made[i]);
+    world.stepFrame();
+    for (const ObjectRef& r : refs) ASSERT_FALSE(r);
+    gone.insert(gone.end(), refs.begin(), refs.end());
+  }
+  for (const ObjectRef& r : gone) EXPECT_FALSE(r);
+  EXPECT_EQ(ObjectRef(keeper).get(), &keeper);
+  EXPECT_EQ(keeperProbe.get(), keeper.get<Probe>());
+  EXPECT_EQ(world.objectCount(), 1u);
+}
+
 TEST_F(CoreTest, SceneLoadHappensAtTheEndOfTheFrameAndKeptObjectsSurvive) {
   world.registerScene(0, "Menu", [](World& w) {
     w.create("Keeper").keepAcrossLoads();
