@@ -30,6 +30,12 @@ declare -A options=(
   [libsdl2-ttf]="-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF"
   [box2d]="-DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF"
 )
+# Box2D's sinf, cosf, atan2f and expf calls stay calls, to the game's own
+# maths functions (src/platform/maths.h): no folding or sin/cos pairing by
+# the compiler.
+declare -A cxxflags=(
+  [box2d]="-fno-builtin-sinf -fno-builtin-cosf -fno-builtin-sincosf -fno-builtin-atan2f -fno-builtin-expf"
+)
 
 missing_packages() {
   local pkg status
@@ -121,7 +127,7 @@ for lib in "${libraries[@]}"; do
   }
   stamp=$(stamp_of "$lib")
   # A new source version or new options rebuild the library.
-  built="$version ${options[$lib]:-}"
+  built="$version ${options[$lib]:-} ${cxxflags[$lib]:-}"
   [[ -f "$stamp" && "$(cat "$stamp")" == "$built" ]] && continue
 
   echo "== $lib $version (emscripten build, cached in $cache)"
@@ -140,7 +146,7 @@ for lib in "${libraries[@]}"; do
       fail_log "$lib" building "$work/build.log"
   else
     # shellcheck disable=SC2086
-    emcmake cmake -S "$work/tree" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
+    CXXFLAGS="${cxxflags[$lib]:-}" emcmake cmake -S "$work/tree" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
       -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
       -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
       ${options[$lib]} >"$work/configure.log" 2>&1 || fail_log "$lib" configuring "$work/configure.log"
