@@ -249,17 +249,16 @@ TEST(Maths, BoxTwoDRotatesBodiesWithTheseFunctions) {
   auto cLibraryCos = reinterpret_cast<float (*)(float)>(dlsym(libm, "cosf"));
   ASSERT_TRUE(cLibrarySin && cLibraryCos);
 
-  World w;
-  w.physics().setGravity({0.0f, 0.0f});
-  auto centreAt = [&w](float degrees) {
+  // A world of its own for each angle, weightless: the body stays put.
+  auto centreAt = [](float degrees) {
+    World w;
+    w.physics().setGravity({0.0f, 0.0f});
     GameObject& o = w.create("turned");
     o.setRotation(degrees);
     o.add<Rigidbody>();
     o.add<CircleCollider>().setOffset({1.0f, 0.0f});
     w.stepFrame();
-    const Vec2 centre = o.get<Rigidbody>()->worldCenterOfMass();
-    w.destroy(o);
-    return centre;
+    return o.get<Rigidbody>()->worldCenterOfMass();
   };
   // Unturned, the centre is the local one as Box2D computed it.
   const float unit = centreAt(0.0f).x;
