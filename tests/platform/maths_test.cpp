@@ -11,7 +11,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -282,6 +286,40 @@ TEST(Maths, BoxTwoDRotatesBodiesWithTheseFunctions) {
     EXPECT_EQ(bitsOf(centre.x), bitsOf(maths::cos(a) * unit)) << degrees << " degrees";
     EXPECT_EQ(bitsOf(centre.y), bitsOf(maths::sin(a) * unit)) << degrees << " degrees";
   }
+}
+
+// A C library function anywhere in the game would round as that library
+// does and part the builds again.
+TEST(Maths, GameCodeCallsNoCLibraryTranscendentals) {
+  // NAME(, std::NAME( or ::NAME(, and the float forms NAMEf(; a bare
+  // log( is a member function of that name.
+  const std::regex call(
+      R"((^|[^\w:.>])((?:std)?::)?(sin|cos|tan|asin|acos|atan|atan2|sinh|cosh|tanh|exp|exp2|)"
+      R"(expm1|log|log2|log10|log1p|pow|cbrt|hypot|erf|erfc|tgamma|lgamma)(f?)\s*\()");
+  const std::filesystem::path src = std::filesystem::path(FRAYMARK_SOURCE_DIR) / "src";
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    const auto ext = entry.path().extension();
+    if (ext != ".cpp" && ext != ".h") continue;
+    const auto name = entry.path().filename();
+    if (name == "maths.cpp" || name == "maths.h") continue;  // where they are defined
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      const std::string code = line.substr(0, line.find("//"));
+      for (std::sregex_iterator m(code.begin(), code.end(), call), end; m != end; ++m) {
+        const bool bareLog = (*m)[2].length() == 0 && (*m)[3] == "log" && (*m)[4].length() == 0;
+        if (bareLog) continue;
+        std::ostringstream where;
+        where << std::filesystem::relative(entry.path(), src).string() << ":" << n << ": " << line;
+        found.push_back(where.str());
+        break;
+      }
+    }
+  }
+  std::string list;
+  for (const auto& f : found) list += "\n  " + f;
+  EXPECT_TRUE(found.empty()) << "calls the C library's maths; use platform/maths.h:" << list;
 }
 
 }  // namespace
