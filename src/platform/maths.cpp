@@ -82,29 +82,29 @@ double scaleByPowerOfTwo(double x, int k) {
 
 // sin and cos on |r| <= pi/4 (a little more is fine): Taylor series to the
 // r^17 and r^18 terms, whose remainders are below a tenth of an ulp there.
+// The polynomials in z = r^2 are evaluated in pairs of terms (Estrin's
+// scheme), a shorter chain of dependent operations than Horner's.
 double sinKernel(double r) {
   const double z = r * r;
-  const double p =
-      -0x1.5555555555555p-3 +
-      z * (0x1.1111111111111p-7 +
-           z * (-0x1.a01a01a01a01ap-13 +
-                z * (0x1.71de3a556c734p-19 +
-                     z * (-0x1.ae64567f544e4p-26 +
-                          z * (0x1.6124613a86d09p-33 +
-                               z * (-0x1.ae7f3e733b81fp-41 + z * 0x1.952c77030ad4ap-49))))));
+  const double z2 = z * z;
+  const double z4 = z2 * z2;
+  const double a = -0x1.5555555555555p-3 + z * 0x1.1111111111111p-7;
+  const double b = -0x1.a01a01a01a01ap-13 + z * 0x1.71de3a556c734p-19;
+  const double c = -0x1.ae64567f544e4p-26 + z * 0x1.6124613a86d09p-33;
+  const double d = -0x1.ae7f3e733b81fp-41 + z * 0x1.952c77030ad4ap-49;
+  const double p = (a + z2 * b) + z4 * (c + z2 * d);
   return r + r * z * p;
 }
 
 double cosKernel(double r) {
   const double z = r * r;
-  const double p =
-      0x1.5555555555555p-5 +
-      z * (-0x1.6c16c16c16c17p-10 +
-           z * (0x1.a01a01a01a01ap-16 +
-                z * (-0x1.27e4fb7789f5cp-22 +
-                     z * (0x1.1eed8eff8d898p-29 +
-                          z * (-0x1.93974a8c07c9dp-37 +
-                               z * (0x1.ae7f3e733b81fp-45 + z * -0x1.6827863b97d97p-53))))));
+  const double z2 = z * z;
+  const double z4 = z2 * z2;
+  const double a = 0x1.5555555555555p-5 + z * -0x1.6c16c16c16c17p-10;
+  const double b = 0x1.a01a01a01a01ap-16 + z * -0x1.27e4fb7789f5cp-22;
+  const double c = 0x1.1eed8eff8d898p-29 + z * -0x1.93974a8c07c9dp-37;
+  const double d = 0x1.ae7f3e733b81fp-45 + z * -0x1.6827863b97d97p-53;
+  const double p = (a + z2 * b) + z4 * (c + z2 * d);
   return 1.0 + z * (-0.5 + z * p);
 }
 
