@@ -1,9 +1,11 @@
 // The game's transcendental functions (see maths.h), from their series
-// after range reduction. Only IEEE-exact operations are used (+ - * /,
-// sqrt, comparisons, bit moves), in a fixed order, and this file is built
-// with floating-point contraction off, so every compiler produces the same
-// bits. It includes no C maths header: it defines some of that header's
-// functions (at the end), whose declarations differ between C libraries.
+// after range reduction. Only operations that IEEE 754 rounds the same way
+// everywhere are used (+ - * /, sqrt, comparisons, bit moves), in a fixed
+// order, and this file is built with floating-point contraction off, so
+// every compiler produces the same bits on every target with IEEE double
+// arithmetic (SSE2 on x86-64, WebAssembly, ARM; not the x87 unit). It
+// includes no C maths header: it defines some of that header's functions
+// (at the end), whose declarations differ between C libraries.
 //
 // Constants are hexadecimal so that no compiler rounds them: the splits
 // of pi/2 and ln 2 into a short head (exact when multiplied by a small
