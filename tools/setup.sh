@@ -2,7 +2,10 @@
 # Installs the Debian packages that building, playing or testing needs.
 #   tools/setup.sh play   the build and the window
 #   tools/setup.sh test   the above plus the test tools (GoogleTest,
-#                         Google Benchmark, Xvfb, xdotool)
+#                         Google Benchmark, Xvfb, xdotool) and, as root,
+#                         the web toolchain for the browser test
+#                         (tools/web_setup.sh install; FRAYMARK_WEB=0
+#                         leaves it out, and the browser test skips)
 #   tools/setup.sh fuzz   the test set plus clang and its libFuzzer runtime
 #                         (only when asked: ./test runs the fuzz targets
 #                         where clang is installed)
@@ -32,16 +35,32 @@ for pkg in "${wanted[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
 done
 
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-if [[ $(id -u) -ne 0 ]]; then
-  echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with:" >&2
-  echo "  sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y ${missing[*]}" >&2
-  exit 1
+if [[ ${#missing[@]} -gt 0 ]]; then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing packages: ${missing[*]}" >&2
+    echo "Install them with:" >&2
+    echo "  sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y "${missing[@]}"
 fi
 
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update
-apt-get install -y "${missing[@]}"
+# The browser test's toolchain. As root (CI) it is installed, and a
+# failure stops here: a suite that quietly skipped the browser test would
+# pass without it. Otherwise the browser test says it skipped.
+if [[ "$purpose" != play && "${FRAYMARK_WEB:-1}" != 0 ]]; then
+  web_setup="$(dirname "${BASH_SOURCE[0]}")/web_setup.sh"
+  if [[ $(id -u) -eq 0 ]]; then
+    "$web_setup" install || {
+      echo "tools/setup.sh: installing the web toolchain failed (see above);" \
+        "FRAYMARK_WEB=0 runs the suite without the browser test" >&2
+      exit 1
+    }
+  elif ! "$web_setup" check; then
+    echo "Note: the web toolchain is not installed, so the browser test will be skipped" \
+      "(tools/web_setup.sh install as root installs it)." >&2
+  fi
+fi

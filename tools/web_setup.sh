@@ -30,6 +30,12 @@ declare -A options=(
   [libsdl2-ttf]="-DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF"
   [box2d]="-DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF"
 )
+# Box2D's sinf, cosf, atan2f and expf calls stay calls, to the game's own
+# maths functions (src/platform/maths.h): no folding or sin/cos pairing by
+# the compiler.
+declare -A cxxflags=(
+  [box2d]="-fno-builtin-sinf -fno-builtin-cosf -fno-builtin-sincosf -fno-builtin-atan2f -fno-builtin-expf"
+)
 
 missing_packages() {
   local pkg status
@@ -37,6 +43,9 @@ missing_packages() {
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || printf '%s\n' "$pkg"
   done
+  # The browser test installs its driver with npm; a node from elsewhere
+  # may bring its own npm, Debian's nodejs does not.
+  command -v npm >/dev/null || echo npm
 }
 
 # The source version apt offers, so a new Debian release rebuilds.
@@ -70,15 +79,20 @@ fi
 
 # Debian's source entries sit beside the binary ones: the same mirrors
 # and suites, "deb-src" in place of "deb".
-src_list=/etc/apt/sources.list.d/fraymark-deb-src.sources
+# Debian 12 writes its entries in the deb822 form
+# (/etc/apt/sources.list.d/debian.sources); older installs and some
+# images in the one-line form (/etc/apt/sources.list).
+apt_dir=/etc/apt
+src_list=$apt_dir/sources.list.d/fraymark-deb-src.sources
 have_deb_src() {
-  grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null
+  local files=("$apt_dir/sources.list" "$apt_dir"/sources.list.d/*.list "$apt_dir"/sources.list.d/*.sources)
+  grep -qsE '^[[:space:]]*(Types:.*deb-src|deb-src[[:space:]])' "${files[@]}" 2>/dev/null
 }
 deb_src_entries() {
-  if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-    sed -E 's/^Types:.*$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
-  elif [[ -f /etc/apt/sources.list ]]; then
-    grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /'
+  if [[ -f "$apt_dir/sources.list.d/debian.sources" ]]; then
+    sed -E 's/^Types:.*$/Types: deb-src/' "$apt_dir/sources.list.d/debian.sources"
+  elif [[ -f "$apt_dir/sources.list" ]]; then
+    grep -E '^[[:space:]]*deb[[:space:]]' "$apt_dir/sources.list" | sed -E 's/^[[:space:]]*deb[[:space:]]/deb-src /'
   fi
 }
 
@@ -94,12 +108,19 @@ if ((${#missing[@]} > 0 || need_src)); then
     exit 1
   fi
   if ((need_src)); then
-    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-      deb_src_entries >"$src_list"
+    entries=$(deb_src_entries)
+    grep -qE '^(Types: deb-src|deb-src )' <<<"$entries" || {
+      echo "No Debian entries to derive deb-src ones from: neither $apt_dir/sources.list.d/debian.sources" \
+        "nor deb lines in $apt_dir/sources.list. Add deb-src entries for your Debian mirror and run this again." >&2
+      exit 1
+    }
+    if [[ -f "$apt_dir/sources.list.d/debian.sources" ]]; then
+      printf '%s\n' "$entries" >"$src_list"
     else
-      deb_src_entries >"${src_list%.sources}.list"
+      src_list=${src_list%.sources}.list
+      printf '%s\n' "$entries" >"$src_list"
     fi
-    echo "Added Debian's source entries."
+    echo "Added Debian's source entries: $src_list"
   fi
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
@@ -115,13 +136,19 @@ mkdir -p "$cache/src" "$cache/stamps" "$prefix"
 
 for lib in "${libraries[@]}"; do
   version=$(source_version "$lib")
+  if [[ -z "$version" && $(id -u) -eq 0 && -z "${refreshed:-}" ]]; then
+    # Source entries added by hand since apt last read its lists.
+    refreshed=1
+    apt-get update >/dev/null 2>&1 || true
+    version=$(source_version "$lib")
+  fi
   [[ -n "$version" ]] || {
     echo "apt has no source package $lib (are the deb-src entries there? run apt-get update)" >&2
     exit 1
   }
   stamp=$(stamp_of "$lib")
   # A new source version or new options rebuild the library.
-  built="$version ${options[$lib]:-}"
+  built="$version ${options[$lib]:-} ${cxxflags[$lib]:-}"
   [[ -f "$stamp" && "$(cat "$stamp")" == "$built" ]] && continue
 
   echo "== $lib $version (emscripten build, cached in $cache)"
@@ -129,8 +156,11 @@ for lib in "${libraries[@]}"; do
   work="$cache/src/$lib"
   rm -rf "$work"
   mkdir -p "$work"
-  (cd "$work" && apt-get source --download-only "$lib=$version" >/dev/null &&
-    dpkg-source -x ./*.dsc tree >/dev/null)
+  # apt checks the download against Debian's signed index; dpkg-source
+  # then only unpacks it (its own signature check wants keys not needed).
+  (cd "$work" && apt-get source --download-only "$lib=$version" &&
+    dpkg-source -x ./*.dsc tree) >"$work/source.log" 2>&1 ||
+    fail_log "$lib" "fetching the source of" "$work/source.log"
   if [[ "$lib" == zlib ]]; then
     # Debian's zlib source lacks the files its CMake project wants on
     # every platform; its own configure script builds the static library.
@@ -140,7 +170,7 @@ for lib in "${libraries[@]}"; do
       fail_log "$lib" building "$work/build.log"
   else
     # shellcheck disable=SC2086
-    emcmake cmake -S "$work/tree" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
+    CXXFLAGS="${cxxflags[$lib]:-}" emcmake cmake -S "$work/tree" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
       -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" \
       -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
       ${options[$lib]} >"$work/configure.log" 2>&1 || fail_log "$lib" configuring "$work/configure.log"

@@ -4,6 +4,7 @@
 
 #include "platform/counters.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "platform/physics.h"
 #include "platform/services.h"
 
@@ -33,8 +34,8 @@ void MovibleObject::onShow() {
 void MovibleObject::move(Vec2 velocity) {
   GameObject& o = object();
   const float rad = o.rotation() * kDegToRad;
-  const Vec2 along{velocity.x * std::cos(rad) - velocity.y * std::sin(rad),
-                   velocity.x * std::sin(rad) + velocity.y * std::cos(rad)};
+  const Vec2 along{velocity.x * maths::cos(rad) - velocity.y * maths::sin(rad),
+                   velocity.x * maths::sin(rad) + velocity.y * maths::cos(rad)};
   const Vec2 to = o.position().xy() + along * world().time().fixedStep;
   // A body is carried so that what stands on it rides along.
   if (auto* body = o.get<Rigidbody>())

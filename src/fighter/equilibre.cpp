@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/fields.h"
+#include "platform/maths.h"
 
 namespace fm {
 
@@ -39,7 +40,7 @@ void Equilibre::onFixedStep() {
     stun = (stun - 1.0f) / 1.1f;
   }
   const float theta = signedAngle(current);
-  rot = std::sin(theta * 0.5f * kDegToRad);
+  rot = maths::sin(theta * 0.5f * kDegToRad);
   revSpeed = rot * kTurnGain;
 }
 

@@ -6,6 +6,7 @@
 #include "match/barre.h"
 #include "platform/counters.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "platform/services.h"
 #include "skins/skinad.h"
 
@@ -247,7 +248,7 @@ void Ai_HP::fixeJoueur() {
   if (!alive()) return;
   PlayerDirection* pd = MouvementAi.get();
   const Vec2 d = pd ? pd->direction : Vec2{};
-  object().setRotation(std::atan2(d.y, d.x) * kRadToDeg - angleRot);
+  object().setRotation(maths::atan2(d.y, d.x) * kRadToDeg - angleRot);
 }
 
 // ------------------------------------------------------------ spawners

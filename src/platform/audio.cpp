@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "platform/quote.h"
 
 namespace fm {
@@ -67,19 +68,19 @@ void addSweep(Synth& s, Freq freq, double amp, double decay, double start = 0.0,
     double t = s.t(i) - start;
     if (t < 0) continue;
     phase += kTwoPi * freq(t) / s.rate;
-    double v = std::sin(phase) + harmonic3 * std::sin(3 * phase);
-    s.out[i] += static_cast<float>(amp * v * std::exp(-decay * t));
+    double v = maths::sin(phase) + harmonic3 * maths::sin(3 * phase);
+    s.out[i] += static_cast<float>(amp * v * maths::exp(-decay * t));
   }
 }
 
 std::vector<float> hit(int rate) {
   Synth s(rate, 0.18);
   addSweep(
-      s, [](double t) { return 55.0 + 130.0 * std::exp(-t * 30.0); }, 1.0, 18.0);
+      s, [](double t) { return 55.0 + 130.0 * maths::exp(-t * 30.0); }, 1.0, 18.0);
   Noise n(11);
   LowPass lp{0.15f};
   for (std::size_t i = 0; i < s.out.size(); ++i)
-    s.out[i] += lp(n.next()) * 1.2f * static_cast<float>(std::exp(-s.t(i) * 60.0));
+    s.out[i] += lp(n.next()) * 1.2f * static_cast<float>(maths::exp(-s.t(i) * 60.0));
   return s.finish(0.8f);
 }
 
@@ -96,7 +97,7 @@ std::vector<float> clash(int rate) {
   LowPass lp{0.3f};
   for (std::size_t i = 0; i < s.out.size(); ++i) {
     float x = n.next();
-    s.out[i] += (x - lp(x)) * 0.8f * static_cast<float>(std::exp(-s.t(i) * 80.0));
+    s.out[i] += (x - lp(x)) * 0.8f * static_cast<float>(maths::exp(-s.t(i) * 80.0));
   }
   return s.finish(0.7f);
 }
@@ -105,10 +106,10 @@ std::vector<float> jump(int rate) {
   Synth s(rate, 0.22);
   const double len = s.seconds();
   addSweep(
-      s, [len](double t) { return 280.0 * std::pow(3.0, t / len); }, 1.0, 0.0, 0.0, 0.15);
+      s, [len](double t) { return 280.0 * maths::pow(3.0, t / len); }, 1.0, 0.0, 0.0, 0.15);
   for (std::size_t i = 0; i < s.out.size(); ++i) {
     double t = s.t(i);
-    double env = std::min(1.0, t / 0.01) * std::pow(std::max(0.0, 1.0 - t / len), 1.5);
+    double env = std::min(1.0, t / 0.01) * maths::pow(std::max(0.0, 1.0 - t / len), 1.5);
     s.out[i] *= static_cast<float>(env);
   }
   return s.finish(0.6f);
@@ -121,7 +122,7 @@ std::vector<float> block(int rate) {
   Noise n(37);
   LowPass lp{0.05f};
   for (std::size_t i = 0; i < s.out.size(); ++i)
-    s.out[i] += lp(n.next()) * 4.0f * static_cast<float>(std::exp(-s.t(i) * 25.0));
+    s.out[i] += lp(n.next()) * 4.0f * static_cast<float>(maths::exp(-s.t(i) * 25.0));
   return s.finish(0.8f);
 }
 
@@ -149,7 +150,7 @@ std::vector<float> wrong(int rate) {
       phase += kTwoPi * note.freq / rate;
       double local = t - note.start, dur = note.end - note.start;
       double env = std::min(1.0, local / 0.008) * std::min(1.0, (dur - local) / 0.02);
-      double v = std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5;
+      double v = maths::sin(phase) + maths::sin(3 * phase) / 3 + maths::sin(5 * phase) / 5;
       s.out[i] += static_cast<float>(v * env);
     }
   }
@@ -176,8 +177,8 @@ std::vector<float> explosion(int rate) {
   for (std::size_t i = 0; i < s.out.size(); ++i) {
     double t = s.t(i);
     // The rumble darkens as it fades.
-    lp.a = static_cast<float>(0.02 + 0.28 * std::exp(-t * 4.0));
-    double env = std::min(1.0, t / 0.005) * std::exp(-t * 3.5);
+    lp.a = static_cast<float>(0.02 + 0.28 * maths::exp(-t * 4.0));
+    double env = std::min(1.0, t / 0.005) * maths::exp(-t * 3.5);
     s.out[i] += lp(n.next()) * static_cast<float>(env);
   }
   float m = 0.0f;
@@ -185,7 +186,7 @@ std::vector<float> explosion(int rate) {
   if (m > 0)
     for (float& v : s.out) v /= m;
   addSweep(
-      s, [](double t) { return 48.0 + 30.0 * std::exp(-t * 8.0); }, 0.6, 5.0);
+      s, [](double t) { return 48.0 + 30.0 * maths::exp(-t * 8.0); }, 0.6, 5.0);
   return s.finish(0.85f);
 }
 
@@ -194,7 +195,7 @@ std::vector<float> shot(int rate) {
   Noise n(53);
   LowPass lp{0.4f};
   for (std::size_t i = 0; i < s.out.size(); ++i)
-    s.out[i] += lp(n.next()) * static_cast<float>(std::exp(-s.t(i) * 35.0));
+    s.out[i] += lp(n.next()) * static_cast<float>(maths::exp(-s.t(i) * 35.0));
   addSweep(
       s, [](double) { return 120.0; }, 0.5, 40.0);
   return s.finish(0.75f);
@@ -206,8 +207,8 @@ std::vector<float> laser(int rate) {
   addSweep(
       s,
       [](double t) {
-        double base = 250.0 + 1600.0 * std::exp(-t * 6.0);
-        return base * (1.0 + 0.03 * std::sin(kTwoPi * 30.0 * t));
+        double base = 250.0 + 1600.0 * maths::exp(-t * 6.0);
+        return base * (1.0 + 0.03 * maths::sin(kTwoPi * 30.0 * t));
       },
       1.0, 0.0, 0.0, 0.3);
   for (std::size_t i = 0; i < s.out.size(); ++i) s.out[i] *= static_cast<float>(1.0 - s.t(i) / len);
@@ -238,7 +239,7 @@ float softLimit(float x) {
   constexpr float kKnee = 0.75f;
   float a = std::fabs(x);
   if (a <= kKnee) return x;
-  float y = kKnee + (1.0f - kKnee) * std::tanh((a - kKnee) / (1.0f - kKnee));
+  float y = kKnee + (1.0f - kKnee) * maths::tanh((a - kKnee) / (1.0f - kKnee));
   y = std::min(y, 0.999f);
   return x < 0 ? -y : y;
 }

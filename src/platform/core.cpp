@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "platform/physics.h"
 #include "platform/services.h"
 
@@ -239,8 +240,8 @@ Vec3 GameObject::workOutScale() const {
 Vec2 GameObject::Turn::apply(Vec2 v, float deg) {
   if (!sameBits(deg, degrees)) {
     degrees = deg;
-    c = std::cos(deg * kDegToRad);
-    s = std::sin(deg * kDegToRad);
+    c = maths::cos(deg * kDegToRad);
+    s = maths::sin(deg * kDegToRad);
   }
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }

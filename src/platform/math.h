@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/maths.h"
+
 namespace fm {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -50,8 +52,8 @@ struct Vec2 {
   constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
   // Rotates by an angle in degrees.
   Vec2 rotated(float degrees) const {
-    float c = std::cos(degrees * kDegToRad);
-    float s = std::sin(degrees * kDegToRad);
+    float c = maths::cos(degrees * kDegToRad);
+    float s = maths::sin(degrees * kDegToRad);
     return {x * c - y * s, x * s + y * c};
   }
 };

@@ -11,6 +11,7 @@
 
 #include "platform/fields.h"
 #include "platform/font.h"
+#include "platform/maths.h"
 #include "platform/quote.h"
 #include "platform/services.h"
 
@@ -45,7 +46,7 @@ float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 int circleSegments(float r) {
   if (!(r > 1.0f)) return 8;
   float c = 1.0f - std::min(0.3f / r, 1.0f);
-  int n = static_cast<int>(std::ceil(kPi / std::acos(c)));
+  int n = static_cast<int>(std::ceil(kPi / maths::acos(c)));
   return std::clamp(n, 8, 128);
 }
 
@@ -61,8 +62,8 @@ struct Xform {
     x.pos = o.position().xy();
     x.rotationDeg = o.rotation();
     float r = x.rotationDeg * kDegToRad;
-    x.c = std::cos(r);
-    x.s = std::sin(r);
+    x.c = maths::cos(r);
+    x.s = maths::sin(r);
     Vec3 sc = o.lossyScale();
     x.scale = {sc.x, sc.y};
     return x;
@@ -171,8 +172,8 @@ class Painter {
     camPos_ = cam.object().position().xy();
     camRotDeg_ = cam.object().rotation();
     float r = -camRotDeg_ * kDegToRad;
-    cc_ = std::cos(r);
-    cs_ = std::sin(r);
+    cc_ = maths::cos(r);
+    cs_ = maths::sin(r);
     ppu_ = cam.pixelsPerUnit(screen);
     half_ = screen * 0.5f + Vec2{b.pixelOffset, b.pixelOffset};
   }
@@ -405,7 +406,7 @@ void Painter::disc(Vec2 centre, float r, Color colour) {
   rim.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-    rim[static_cast<std::size_t>(i)] = centre + Vec2{std::cos(a), std::sin(a)} * r;
+    rim[static_cast<std::size_t>(i)] = centre + Vec2{maths::cos(a), maths::sin(a)} * r;
   }
   fillConvex(rim, colour);
 }
@@ -435,7 +436,7 @@ void Painter::sprite(const Sprite& s) {
       int n = circleSegments(rpx);
       for (int i = 0; i < n; ++i) {
         float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        rim.push_back(toPixel({rx * std::cos(a), ry * std::sin(a)}));
+        rim.push_back(toPixel({rx * maths::cos(a), ry * maths::sin(a)}));
       }
       fillConvex(rim, s.color);
       break;
@@ -453,7 +454,7 @@ void Painter::sprite(const Sprite& s) {
             alongX ? Vec2{end == 0 ? reach : -reach, 0} : Vec2{0, end == 0 ? reach : -reach};
         for (int i = 0; i <= half; ++i) {
           float a = base + kPi * static_cast<float>(i) / static_cast<float>(half);
-          rim.push_back(toPixel(centre + Vec2{std::cos(a), std::sin(a)} * r));
+          rim.push_back(toPixel(centre + Vec2{maths::cos(a), maths::sin(a)} * r));
         }
       }
       fillConvex(rim, s.color);
@@ -563,7 +564,7 @@ void Painter::line(const LineRenderer& l) {
     int rimFirst = static_cast<int>(b_.verts.size());
     for (int k = 0; k <= steps; ++k) {
       float a = kPi * static_cast<float>(k) / static_cast<float>(steps);
-      Vec2 rim = toPixel(pts[i] + (nrm * std::cos(a) + back * std::sin(a)) * h);
+      Vec2 rim = toPixel(pts[i] + (nrm * maths::cos(a) + back * maths::sin(a)) * h);
       Vec2 dir = (rim - centre).normalized();
       vertex(rim - dir * f, c);
       vertex(rim + dir * f, clear(c));
@@ -598,8 +599,8 @@ void Painter::text(const TextLabel& t) {
   float w = static_cast<float>(e->width) * k, h = static_cast<float>(e->height) * k;
   float x0 = align == 0 ? 0.0f : align == 2 ? -w : -w / 2;
   float theta = (xf.rotationDeg - camRotDeg_) * kDegToRad;
-  Vec2 right = Vec2{std::cos(theta), -std::sin(theta)} * (xf.scale.x < 0 ? -1.0f : 1.0f);
-  Vec2 down = Vec2{std::sin(theta), std::cos(theta)} * (xf.scale.y < 0 ? -1.0f : 1.0f);
+  Vec2 right = Vec2{maths::cos(theta), -maths::sin(theta)} * (xf.scale.x < 0 ? -1.0f : 1.0f);
+  Vec2 down = Vec2{maths::sin(theta), maths::cos(theta)} * (xf.scale.y < 0 ? -1.0f : 1.0f);
   Vec2 anchor = project(xf.pos);
   if (!finite(anchor)) return;
   SDL_Color c = toSdl(t.color);
@@ -819,7 +820,7 @@ void ParticleEmitter::emit(int n) {
     float v = speed * (0.5f + 0.5f * nextUnit());
     Particle p;
     p.position = origin;
-    p.velocity = Vec2{std::cos(angle), std::sin(angle)} * v;
+    p.velocity = Vec2{maths::cos(angle), maths::sin(angle)} * v;
     p.start = startColor;
     particles_.push_back(p);
   }

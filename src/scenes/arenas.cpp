@@ -8,6 +8,7 @@
 #include "arena/scenery.h"
 #include "fighter/destroy_in_time.h"
 #include "match/game_begin.h"
+#include "platform/maths.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/match_ui.h"
@@ -100,7 +101,7 @@ ArenaBlock slope(Vec2 left, Vec2 right, float thick, const Palette& p, const cha
   b.name = name;
   b.position = (left + right) * 0.5f - up * (thick * 0.5f);
   b.size = {along.length(), thick};
-  b.rotation = std::atan2(dir.y, dir.x) * kRadToDeg;
+  b.rotation = maths::atan2(dir.y, dir.x) * kRadToDeg;
   b.color = p.ground;
   b.rim = p.rim;
   return b;

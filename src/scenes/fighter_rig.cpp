@@ -18,6 +18,7 @@
 #include "fighter/skin_orientation.h"
 #include "platform/fields.h"
 #include "platform/joystick.h"
+#include "platform/maths.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 
@@ -117,7 +118,7 @@ class RigBuilder {
     float len = d.length();
     GameObject& o = object(name, tag);
     o.setPosition((wa + wb) * 0.5f);
-    o.setRotation(std::atan2(d.y, d.x) * kRadToDeg - 90.0f);
+    o.setRotation(maths::atan2(d.y, d.x) * kRadToDeg - 90.0f);
     body(o, mass);
     auto& col = o.add<BoxCollider>();
     col.setSize({width, len});
@@ -431,7 +432,7 @@ void ChargeGauge::follow() {
     g->setDrawn(ready);
     // A pulse by frames: drawing only, it never touches play.
     if (ready)
-      g->color.a = 0.55f + 0.3f * std::sin(static_cast<float>(world().time().frameCount) * 0.4f);
+      g->color.a = 0.55f + 0.3f * maths::sin(static_cast<float>(world().time().frameCount) * 0.4f);
   }
 }
 

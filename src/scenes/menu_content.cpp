@@ -12,6 +12,7 @@
 #include "menu/menu_tables.h"
 #include "menu/sound.h"
 #include "platform/audio.h"
+#include "platform/maths.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "scenes/arenas.h"
@@ -123,17 +124,17 @@ void panelPlate(World& w, GameObject& parent, const std::string& name, Vec2 at, 
 // The points of a capsule from a to b of the given width (round ends).
 std::vector<Vec2> capsulePoints(Vec2 a, Vec2 b, float width) {
   const Vec2 d = (b - a).normalized();
-  const float baseAngle = std::atan2(d.y, d.x) * kRadToDeg;
+  const float baseAngle = maths::atan2(d.y, d.x) * kRadToDeg;
   const float r = width * 0.5f;
   std::vector<Vec2> pts;
   constexpr int kArc = 7;
   for (int i = 0; i <= kArc; ++i) {  // round end at b
     const float a0 = (baseAngle - 90.0f + 180.0f * static_cast<float>(i) / kArc) * kDegToRad;
-    pts.push_back(b + Vec2(std::cos(a0), std::sin(a0)) * r);
+    pts.push_back(b + Vec2(maths::cos(a0), maths::sin(a0)) * r);
   }
   for (int i = 0; i <= kArc; ++i) {  // round end at a
     const float a0 = (baseAngle + 90.0f + 180.0f * static_cast<float>(i) / kArc) * kDegToRad;
-    pts.push_back(a + Vec2(std::cos(a0), std::sin(a0)) * r);
+    pts.push_back(a + Vec2(maths::cos(a0), maths::sin(a0)) * r);
   }
   return pts;
 }
@@ -223,7 +224,7 @@ class WeaponPen {
     for (int i = 0; i < points * 2; ++i) {
       const float r = i % 2 == 0 ? outer : inner;
       const float a = (turn + 180.0f * static_cast<float>(i) / points) * kDegToRad;
-      pts.push_back(c + Vec2(std::cos(a), std::sin(a)) * r);
+      pts.push_back(c + Vec2(maths::cos(a), maths::sin(a)) * r);
     }
     poly(std::move(pts), col, k);
   }
@@ -233,11 +234,11 @@ class WeaponPen {
     constexpr int kSteps = 14;
     for (int i = 0; i <= kSteps; ++i) {
       const float a = (a0 + (a1 - a0) * static_cast<float>(i) / kSteps) * kDegToRad;
-      pts.push_back(c + Vec2(std::cos(a), std::sin(a)) * (r + thickness * 0.5f));
+      pts.push_back(c + Vec2(maths::cos(a), maths::sin(a)) * (r + thickness * 0.5f));
     }
     for (int i = kSteps; i >= 0; --i) {
       const float a = (a0 + (a1 - a0) * static_cast<float>(i) / kSteps) * kDegToRad;
-      pts.push_back(c + Vec2(std::cos(a), std::sin(a)) * (r - thickness * 0.5f));
+      pts.push_back(c + Vec2(maths::cos(a), maths::sin(a)) * (r - thickness * 0.5f));
     }
     poly(std::move(pts), col, k);
   }

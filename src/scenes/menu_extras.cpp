@@ -7,6 +7,7 @@
 #include "match/transitions.h"
 #include "platform/audio.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/services.h"
@@ -93,7 +94,7 @@ std::vector<Vec2> starPoints(int rays, float outer, float inner) {
   for (int i = 0; i < rays * 2; ++i) {
     const float r = i % 2 == 0 ? outer : inner;
     const float t = kPi / 2.0f + kPi * static_cast<float>(i) / static_cast<float>(rays);
-    pts.push_back({r * std::cos(t), r * std::sin(t)});
+    pts.push_back({r * maths::cos(t), r * maths::sin(t)});
   }
   return pts;
 }
@@ -105,7 +106,7 @@ void padlock(World& w, GameObject& o, int order, float scale = 1.0f) {
   std::vector<Vec2> arc{{17, -6}, {17, 8}};
   for (int i = 1; i < 12; ++i) {
     const float t = kPi * static_cast<float>(i) / 12.0f;
-    arc.push_back({17 * std::cos(t), 8 + 17 * std::sin(t)});
+    arc.push_back({17 * maths::cos(t), 8 + 17 * maths::sin(t)});
   }
   arc.push_back({-17, 8});
   arc.push_back({-17, -6});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/maths.h"
 #include "platform/physics.h"
 #include "scenes/fighter_rig.h"
 #include "skins/costume.h"
@@ -90,7 +91,7 @@ std::vector<Vec2> dome(float halfWidth, float baseY, float topY, int n = 14) {
   std::vector<Vec2> out;
   for (int i = 0; i <= n; ++i) {
     float t = kPi * static_cast<float>(i) / static_cast<float>(n);
-    out.push_back({halfWidth * std::cos(t), baseY + (topY - baseY) * std::sin(t)});
+    out.push_back({halfWidth * maths::cos(t), baseY + (topY - baseY) * maths::sin(t)});
   }
   return out;
 }
@@ -114,7 +115,7 @@ std::vector<Vec2> ellipse(Vec2 centre, Vec2 radii, float angleDeg = 0.0f, int n 
   std::vector<Vec2> out;
   for (int i = 0; i < n; ++i) {
     float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-    Vec2 p{radii.x * std::cos(t), radii.y * std::sin(t)};
+    Vec2 p{radii.x * maths::cos(t), radii.y * maths::sin(t)};
     out.push_back(centre + p.rotated(angleDeg));
   }
   return out;
@@ -125,7 +126,7 @@ std::vector<Vec2> star(Vec2 centre, float outer, float inner = 0.45f) {
   for (int i = 0; i < 10; ++i) {
     float r = (i % 2 == 0) ? outer : outer * inner;
     float t = kPi / 2.0f + kPi * static_cast<float>(i) / 5.0f;
-    out.push_back(centre + Vec2{r * std::cos(t), r * std::sin(t)});
+    out.push_back(centre + Vec2{r * maths::cos(t), r * maths::sin(t)});
   }
   return out;
 }
@@ -136,7 +137,7 @@ std::vector<Vec2> spikes(float a0, float a1, int count, float baseRadius, float 
                          float lean) {
   std::vector<Vec2> out;
   auto at = [](float deg, float r) {
-    return Vec2{r * std::cos(deg * kDegToRad), r * std::sin(deg * kDegToRad)};
+    return Vec2{r * maths::cos(deg * kDegToRad), r * maths::sin(deg * kDegToRad)};
   };
   for (int k = 0; k <= count; ++k) {
     float base = a0 + (a1 - a0) * static_cast<float>(k) / static_cast<float>(count);
@@ -154,12 +155,12 @@ std::vector<Vec2> spikes(float a0, float a1, int count, float baseRadius, float 
 // A disc of radius r with a slot cut in from the front between two
 // heights, reaching back to x = slotX.
 std::vector<Vec2> slottedDisc(float r, float y0, float y1, float slotX, int n = 28) {
-  const float top = std::asin(std::clamp(y1 / r, -1.0f, 1.0f));
-  const float bottom = std::asin(std::clamp(y0 / r, -1.0f, 1.0f)) + 2.0f * kPi;
+  const float top = maths::asin(std::clamp(y1 / r, -1.0f, 1.0f));
+  const float bottom = maths::asin(std::clamp(y0 / r, -1.0f, 1.0f)) + 2.0f * kPi;
   std::vector<Vec2> out;
   for (int i = 0; i <= n; ++i) {
     float t = top + (bottom - top) * static_cast<float>(i) / static_cast<float>(n);
-    out.push_back({r * std::cos(t), r * std::sin(t)});
+    out.push_back({r * maths::cos(t), r * maths::sin(t)});
   }
   out.push_back({slotX, y0});
   out.push_back({slotX, y1});

@@ -6,6 +6,7 @@
 
 #include "match/end_panels.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "platform/services.h"
 
 namespace fm::ui {
@@ -140,7 +141,7 @@ TextOutline& outline(World& w, GameObject& o, float width) {
     GameObject& copy = w.create("Contour", &o);
     copy.setLayer(o.layer());
     // Behind the text in depth too, for overlays that sort by depth.
-    copy.setLocalPosition({std::cos(a) * width, std::sin(a) * width, 0.01f});
+    copy.setLocalPosition({maths::cos(a) * width, maths::sin(a) * width, 0.01f});
     auto& label = copy.add<TextLabel>(t ? t->text : std::string(), t ? t->size : 24.0f, out.color);
     if (t) {
       label.drawingLayer = t->drawingLayer;

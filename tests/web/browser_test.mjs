@@ -88,7 +88,8 @@ try {
   const shot = (name) => page.screenshot({ path: path.join(outDir, name) });
 
   const started = Date.now();
-  await page.goto(url, { waitUntil: 'load' });
+  // Seeded, so the duel's arena and weapons are the same every run.
+  await page.goto(new URL('?seed=2', url).href, { waitUntil: 'load' });
   await page.waitForFunction(() => window.fraymark && window.fraymark.ready(), { timeout: 20000 });
   const firstFrame = await page.evaluate(() => window.fraymark.frames().firstFrameAt);
   console.log(`first frame ${firstFrame.toFixed(0)} ms after the page was opened (${Date.now() - started} ms here)`);
@@ -191,17 +192,14 @@ try {
   fs.writeFileSync(path.join(outDir, 'script-desktop.txt'), onDesktop);
   check(inPage.out === onNode, 'the page and the command-line build played the seeded script differently (see script-*.txt)');
   console.log(`the seeded script: the same ${onNode.split('\n').length - 1} lines in the page and under node`);
-  // The native desktop build: its maths library (glibc) rounds some
-  // functions differently from the web build's (musl), so positions drift
-  // apart after a few hundred steps. Reported, not failed, until both use
-  // one implementation.
+  // The native desktop build computes with the same maths functions, so
+  // it prints the same lines to the last digit.
   if (onDesktop !== onNode) {
     const a = onNode.split('\n'), b = onDesktop.split('\n');
     const first = a.findIndex((line, i) => line !== b[i]);
-    console.log(`KNOWN DIFFERENCE: the desktop build differs from line ${first + 1}: "${b[first]}" (web: "${a[first]}")`);
-  } else {
-    console.log('the desktop build printed the same lines');
+    fail(`the desktop build played the seeded script differently from line ${first + 1}: "${b[first]}" (web: "${a[first]}"; see script-*.txt)`);
   }
+  console.log('the desktop build printed the same lines');
 
   // After a reload the answer is still there: no consent panel.
   await page.reload({ waitUntil: 'load' });
@@ -210,6 +208,37 @@ try {
   await sleep(500);
   check((await locate('Gdp')) === null, 'the consent panel came back after a reload');
   check((await storedPrefs()).split('\n').includes('i Eu=1'), 'the stored answer is gone after a reload');
+
+  // A one-player duel against the computer, by touch, on a seeded page
+  // (the same arena and weapons every run): the player steers with the
+  // right thumb (the default hand), walking blue left, away from the
+  // computer and the middle of the arena.
+  await page.goto(new URL('?seed=5', url).href, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.fraymark && window.fraymark.ready(), { timeout: 20000 });
+  await tapObject('Player1', 'the one-player button');
+  await tapObject('Go', 'the one-player customisation screen');
+  for (let i = 0; i < 50 && (await scene()) !== 1; i++) await sleep(100);
+  check((await scene()) === 1, 'the one-player duel did not start');
+  await sleep(1500);
+  const alone = await waitShown('Corps', 'the blue fighter of the one-player duel');
+  check(await locate('Corps d'), 'the one-player duel has no red fighter');
+  await shot('web-duel-1p-start-1600x720.png');
+  const thumb = [1200, 500];
+  await touch('touchStart', [thumb]);
+  for (let i = 1; i <= 10; i++) {
+    await touch('touchMove', [[thumb[0] - 12 * i, thumb[1]]]);
+    await sleep(30);
+  }
+  for (let i = 0; i < 12; i++) {
+    await touch('touchMove', [[thumb[0] - 120, thumb[1] + (i % 2)]]);
+    await sleep(100);
+  }
+  await shot('web-duel-1p-1600x720.png');
+  await touch('touchEnd', []);
+  const moved = await locate('Corps');
+  check(moved, 'the blue fighter is gone after the drag');
+  console.log(`one player: blue moved ${(moved.wx - alone.wx).toFixed(2)} m`);
+  check(alone.wx - moved.wx > 0.5, 'the thumb did not move blue left in the one-player duel');
 
   check(problems.length === 0, 'the page reported:\n  ' + problems.join('\n  '));
   console.log('PASS: the browser test');

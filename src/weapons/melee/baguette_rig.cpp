@@ -5,6 +5,7 @@
 
 #include "fighter/destroy_in_time.h"
 #include "platform/audio.h"
+#include "platform/maths.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "weapons/effects.h"
@@ -122,7 +123,7 @@ void buildBaguette(World& w, const WeaponMount& m) {
   for (int i = 0; i < 10; ++i) {
     const float a = (90.0f + 36.0f * static_cast<float>(i)) * kDegToRad;
     const float r = i % 2 == 0 ? 0.26f : 0.11f;
-    star.points.emplace_back(std::cos(a) * r, std::sin(a) * r);
+    star.points.emplace_back(maths::cos(a) * r, maths::sin(a) * r);
   }
   star.sortingOrder = kWeaponOrder + 2;
   auto& trail = tip.add<ParticleEmitter>();

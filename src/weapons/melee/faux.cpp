@@ -6,6 +6,7 @@
 #include "fighter/player_direction.h"
 #include "match/effacable.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "weapons/melee/match_end_restore.h"
 
 namespace fm {
@@ -150,7 +151,7 @@ void FauxCercle::onFrame() {
   const float r = std::max(c->radius(), 0.0f);
   for (int i = 0; i <= kRimPoints; ++i) {
     const float a = 6.2831853f * static_cast<float>(i) / kRimPoints;
-    rim->setPoint(i, Vec2(std::cos(a) * r, std::sin(a) * r));
+    rim->setPoint(i, Vec2(maths::cos(a) * r, maths::sin(a) * r));
   }
 }
 

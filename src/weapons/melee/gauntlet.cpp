@@ -5,6 +5,7 @@
 #include "fighter/player_direction.h"
 #include "platform/counters.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "weapons/melee/power_kit.h"
 
 namespace fm {
@@ -137,7 +138,7 @@ void Gauntlet::onFixedStep() {
     setShown(PunchJet1, false);
     setShown(PunchJet2, false);
     // The fists' front (their own down) along the punch.
-    const float angle = std::atan2(power.y, power.x) * 57.29578f + 90.0f;
+    const float angle = maths::atan2(power.y, power.x) * 57.29578f + 90.0f;
     launch(PunchJet1, object().position().xy(), angle);
     if (other) launch(PunchJet2, other->position().xy(), angle);
   } else if (UltTime == kBackAt) {

@@ -4,6 +4,7 @@
 
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "weapons/melee/melee_parts.h"
 
 namespace fm {
@@ -57,7 +58,7 @@ void JavelotVol::onFixedStep() {
   Vec2 v = body->velocity();
   if (v.length() < minSpeed) return;
   // The javelin's head is its +y.
-  body->moveRotation(std::atan2(v.y, v.x) * kRadToDeg - 90.0f);
+  body->moveRotation(maths::atan2(v.y, v.x) * kRadToDeg - 90.0f);
 }
 
 }  // namespace fm

@@ -4,6 +4,7 @@
 
 #include "fighter/player_direction.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "platform/services.h"
 #include "weapons/melee/power_kit.h"
 
@@ -153,7 +154,7 @@ void lightsab::release(GameObject* cue, GameObject* effect, Clip sound, float vo
   if (effect) {
     if (Rigidbody* body = rb.get()) effect->setPosition(body->position());
     // Its own up along the last aim.
-    effect->setRotation(std::atan2(Power.y, Power.x) * 57.29578f - 90.0f);
+    effect->setRotation(maths::atan2(Power.y, Power.x) * 57.29578f - 90.0f);
     // The bolt restarts even when it is still shown; the punch is shown as it is.
     if (power == kLightning) effect->setActive(false);
     if (BoxCollider* box = effect->get<BoxCollider>()) box->setEnabled(true);

@@ -5,6 +5,7 @@
 #include "fighter/player_direction.h"
 #include "platform/counters.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "weapons/explosion.h"
 #include "weapons/weapon_mount.h"
 
@@ -206,7 +207,7 @@ void arrow::onFixedStep() {
   }
   if (!HasTouch && body) {
     const Vec2 v = body->velocity();
-    if (v.length() > 0.0f) object().setRotation(std::atan2(v.y, v.x) * 57.29577951f - angleRot);
+    if (v.length() > 0.0f) object().setRotation(maths::atan2(v.y, v.x) * 57.29577951f - angleRot);
   }
 }
 

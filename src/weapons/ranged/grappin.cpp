@@ -5,6 +5,7 @@
 #include "fighter/player_direction.h"
 #include "platform/counters.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "weapons/ranged/teleport.h"
 
 namespace fm {
@@ -188,7 +189,7 @@ void grappin::onFixedStep() {
     if (!isGrab && Distance > 0.0f) {
       const Vec2 along = (arm - hook).normalized();
       if (Rigidbody* a = armBody())
-        a->movePosition(a->position() + along * speed * std::log(Distance) * stepLength());
+        a->movePosition(a->position() + along * speed * maths::log(Distance) * stepLength());
       if (Distance > kDragHookFrom)
         if (Rigidbody* b = rb.get())
           b->movePosition(b->position() + along * (-0.25f * speed) * stepLength());

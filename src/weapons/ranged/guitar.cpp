@@ -59,7 +59,7 @@ void Guitarre::placeFollowers() {
   placeLaser();
 }
 
-void Guitarre::firePower(int which) {
+void Guitarre::firePowerNumber(int which) {
   AudioSource* s = source.get();
   switch (which) {
     case kUpBlast:
@@ -100,7 +100,7 @@ void Guitarre::onFixedStep() {
   if (directionChosen) {
     Cooldown = kCooldown;
     directionChosen = false;
-    firePower(StatePower);
+    firePowerNumber(StatePower);
     StatePower = world().services().random.range(0, 2);
     paintSymbol({1, 1, 1, 1});
   }

@@ -47,7 +47,7 @@ class Guitarre : public CooldownWeapon {
   void paintSymbol(Color c);
   void placeFollowers();
   void placeLaser();
-  void firePower(int which);
+  void firePowerNumber(int which);
 };
 
 // The laser's bounce sound: played once for every touch of the ground or

@@ -7,6 +7,7 @@
 #include "fighter/player_direction.h"
 #include "platform/counters.h"
 #include "platform/fields.h"
+#include "platform/maths.h"
 #include "weapons/explosion.h"
 
 namespace fm {
@@ -197,7 +198,7 @@ void Encre::placeBar(bool steel) {
   const Vec2 a = from->position().xy(), b = to->position().xy();
   const Vec2 d = b - a;
   bar->setPosition((a + b) * 0.5f);
-  bar->setRotation(std::atan2(d.y, d.x) * kRadToDeg - angleRot);
+  bar->setRotation(maths::atan2(d.y, d.x) * kRadToDeg - angleRot);
   bar->setLocalScale({d.length(), 1.0f, 1.0f});
   if (Rigidbody* body = bar->get<Rigidbody>()) {
     body->setVelocity({});

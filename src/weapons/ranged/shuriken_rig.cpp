@@ -6,6 +6,7 @@
 #include "combat/collision_weapon.h"
 #include "fighter/destroy_in_time.h"
 #include "platform/audio.h"
+#include "platform/maths.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "weapons/effects.h"
@@ -28,7 +29,7 @@ std::vector<Vec2> starPoints(float r, Vec2 at) {
   for (int i = 0; i < 8; ++i) {
     const float a = static_cast<float>(i) * 3.14159265f / 4.0f;
     const float k = (i % 2 == 0) ? r : r * 0.32f;
-    pts.push_back(at + Vec2(std::cos(a) * k, std::sin(a) * k));
+    pts.push_back(at + Vec2(maths::cos(a) * k, maths::sin(a) * k));
   }
   return pts;
 }
