@@ -60,11 +60,7 @@ class Match {
     RunnerOptions ro;
     ro.seed = seed;
     ro.registerScenes = registerGameScenes;
-    ro.configure = [](World& w) {
-      auto host = std::make_unique<StandInHost>(StandInHost::Mode::Scripted);
-      host->setWorld(&w);
-      w.services().host = std::move(host);
-    };
+    ro.configure = StandInHost::installScripted;
     runner_ = std::make_unique<ScriptRunner>(std::move(ro), out_, err_);
     QuickStartOptions q;
     q.mode = mode;

@@ -76,11 +76,7 @@ int runHeadless(const AppOptions& options) {
   ro.registerScenes = registerGameScenes;
   // The stand-in host answers the bridge and keeps rewarded videos
   // pending until the script says `grant`; the runner prints its calls.
-  ro.configure = [](World& w) {
-    auto host = std::make_unique<StandInHost>(StandInHost::Mode::Scripted);
-    host->setWorld(&w);
-    w.services().host = std::move(host);
-  };
+  ro.configure = StandInHost::installScripted;
   // The runner has loaded scene 0 (the menu) and run its creation hooks;
   // the chosen start applies before the first command.
   // The engine demo starts on its own, without the menu's kept objects.

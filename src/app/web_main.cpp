@@ -57,11 +57,7 @@ ScriptResult runPageScript(std::string_view script, std::uint64_t seed) {
   RunnerOptions ro;
   ro.seed = seed;
   ro.registerScenes = registerGameScenes;
-  ro.configure = [](World& w) {
-    auto host = std::make_unique<StandInHost>(StandInHost::Mode::Scripted);
-    host->setWorld(&w);
-    w.services().host = std::move(host);
-  };
+  ro.configure = StandInHost::installScripted;
   return runScript(script, std::move(ro));
 }
 

@@ -74,6 +74,12 @@ bool isCleanHostText(const std::string& text, std::size_t maxBytes) {
 
 // --------------------------------------------------------------- StandInHost
 
+void StandInHost::installScripted(World& world) {
+  auto host = std::make_unique<StandInHost>(Mode::Scripted);
+  host->setWorld(&world);
+  world.services().host = std::move(host);
+}
+
 StandInHost::StandInHost(Mode mode, EnvLookup env) : mode_(mode), env_(std::move(env)) {
   if (!env_) env_ = [](const char*) { return std::optional<std::string>(); };
   calls.reserve(kCallRoom);

@@ -38,6 +38,10 @@ class StandInHost : public HostBridge, public RewardGranting {
 
   explicit StandInHost(Mode mode = Mode::Scripted, EnvLookup env = processEnvironment());
 
+  // Makes a scripted stand-in host the world's host bridge, as headless
+  // runs, the page's scripts and the benchmarks want it.
+  static void installScripted(World& world);
+
   // The world whose screen shows the video card (window mode). The host
   // does not own it; pass null before the world goes.
   void setWorld(World* world) { world_ = world; }
