@@ -45,7 +45,7 @@ void Component::setEnabled(bool on) {
   if (!owner_ || owner_->isTemplate() || owner_->inBatch_ || !created_ || destroyed_) return;
   if (on && !shown_ && owner_->activeInHierarchy()) {
     shown_ = true;
-    owner_->world_->startsPending_ = true;
+    owner_->world_->noteShown(*this);
     onShow();
   } else if (!on && shown_) {
     shown_ = false;
@@ -283,6 +283,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   raw->cid_ = nextComponentId++;
   raw->hooks_ = raw->overriddenHooks();
+  raw->typeKey_ = raw->typeKeyOf();
   detail::componentTable.add(raw->cid_, raw);
   components_.push_back(std::move(c));
   world_->markOrderDirty();
@@ -300,7 +301,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->onCreate();
   if (raw->enabled_ && !raw->shown_ && !raw->destroyed_ && activeInHierarchy()) {
     raw->shown_ = true;
-    world_->startsPending_ = true;
+    world_->noteShown(*raw);
     raw->onShow();
   }
 }
@@ -315,6 +316,8 @@ World::World()
   for (int i = 0; i < kScratchDepths; ++i) scratchIds_.emplace_back().reserve(kScratchIds);
   // Components that start repeating when first shown add theirs here.
   timers_.reserve(kTimerRoom);
+  startQueue_.reserve(kStartRoom);
+  startPass_.reserve(kStartRoom);
 }
 
 World::~World() {
@@ -469,7 +472,7 @@ void World::runCreationHooks(std::vector<GameObject*> created) {
       }
       if (c->enabled_ && !c->shown_ && !c->destroyed_ && o->activeInHierarchy()) {
         c->shown_ = true;
-        startsPending_ = true;
+        noteShown(*c);
         c->onShow();
       }
     }
@@ -513,7 +516,7 @@ void World::showHierarchy(GameObject* root) {
       }
       if (c->enabled_ && !c->shown_ && !c->destroyed_ && o->activeInHierarchy()) {
         c->shown_ = true;
-        startsPending_ = true;
+        noteShown(*c);
         c->onShow();
       }
     }
@@ -744,6 +747,7 @@ void World::loadSceneNow(int index) {
 void World::appendOrder(GameObject* o) {
   for (auto& c : o->components_) {
     Component* p = c.get();
+    p->orderAt_ = static_cast<std::uint32_t>(order_.size());
     order_.push_back(p);
     if (p->hooks_ & detail::kHookFixedStep) fixedStepOrder_.push_back(p);
     if (p->hooks_ & detail::kHookFrame) frameOrder_.push_back(p);
@@ -764,35 +768,59 @@ const std::vector<Component*>& World::order() {
   return order_;
 }
 
-// Calls the hook on every shown component of the list, in scene order,
-// from a snapshot: components made meanwhile wait for the next pass.
-// Skipping the types that do not override the hook skips only no-ops.
+// Calls the hook on every shown component of the list, in scene order.
+// The list is only rebuilt by order(), which no hook can reach, so
+// components made meanwhile wait for the next pass. Skipping the types
+// that do not override the hook skips only no-ops.
 void World::callEach(const std::vector<Component*>& list, void (Component::*hook)()) {
-  if (iterDepth_ == static_cast<int>(iter_.size())) iter_.emplace_back();
-  std::vector<Component*>& snapshot = iter_[static_cast<std::size_t>(iterDepth_++)];
-  snapshot.assign(list.begin(), list.end());
-  for (Component* c : snapshot)
+  for (Component* c : list)
     if (c->shown_ && !c->destroyed_) (c->*hook)();
-  snapshot.clear();
-  --iterDepth_;
 }
 
+// Starts, in scene order, the shown components that wait for their
+// onStart, so that each starts before its first step or frame. Only
+// components shown since the last pass can be waiting, so a pass walks
+// those, not the whole order. A component an onStart shows meanwhile
+// starts in the same pass if it comes later in the order the pass began
+// with; what it shows behind it, or makes, starts in a further pass.
 void World::runStarts() {
-  // Only a component shown since the last pass can be waiting.
-  if (!startsPending_) return;
-  startsPending_ = false;
+  // A start that keeps making starters cannot hold the frame.
+  constexpr int kMaxPasses = 8;
+  for (int passes = 0; passes < kMaxPasses && !startQueue_.empty(); ++passes) startPass();
+}
+
+void World::startPass() {
   order();
-  if (iterDepth_ == static_cast<int>(iter_.size())) iter_.emplace_back();
-  std::vector<Component*>& snapshot = iter_[static_cast<std::size_t>(iterDepth_++)];
-  snapshot.assign(order_.begin(), order_.end());
-  for (Component* c : snapshot) {
-    if (c->shown_ && !c->started_ && !c->destroyed_) {
-      c->started_ = true;
-      c->onStart();
+  auto waiting = [](Component* c) { return c && c->shown_ && !c->started_ && !c->destroyed_; };
+  std::vector<StartEntry>& pass = startPass_;
+  pass.clear();
+  for (ComponentId id : startQueue_)
+    if (Component* c = detail::lookupComponent(id); waiting(c)) pass.push_back({c->orderAt_, id});
+  startQueue_.clear();
+  auto byOrder = [](const StartEntry& a, const StartEntry& b) { return a.at < b.at; };
+  std::sort(pass.begin(), pass.end(), byOrder);
+  for (std::size_t k = 0; k < pass.size(); ++k) {
+    const StartEntry e = pass[k];
+    Component* c = detail::lookupComponent(e.id);
+    if (!waiting(c)) continue;
+    c->started_ = true;
+    c->onStart();
+    if (startQueue_.empty()) continue;
+    std::size_t stay = 0;
+    for (ComponentId id : startQueue_) {
+      Component* s = detail::lookupComponent(id);
+      if (s && s->orderAt_ != Component::kNoOrder && s->orderAt_ > e.at) {
+        StartEntry later{s->orderAt_, id};
+        pass.insert(std::upper_bound(pass.begin() + static_cast<std::ptrdiff_t>(k) + 1, pass.end(),
+                                     later, byOrder),
+                    later);
+      } else {
+        startQueue_[stay++] = id;
+      }
     }
+    startQueue_.resize(stay);
   }
-  snapshot.clear();
-  --iterDepth_;
+  pass.clear();
 }
 
 void World::fixedStep() {

@@ -187,6 +187,10 @@ class Component {
   // FM_COMPONENT; a type without it, or a subclass that has no
   // FM_COMPONENT of its own, counts as overriding every hook.
   virtual unsigned overriddenHooks() const { return detail::kAllHooks; }
+  // The key of the component's exact type (FM_COMPONENT), or null.
+  virtual const void* typeKeyOf() const { return nullptr; }
+  // typeKeyOf(), read once at attach: a type check without typeid.
+  const void* typeKey() const { return typeKey_; }
   // The type overrides one of these hooks (bits of detail::HookBit).
   bool overrides(unsigned hookBits) const { return (hooks_ & hookBits) != 0; }
   // Destroyed, or waiting for the end of the frame to be.
@@ -210,11 +214,16 @@ class Component {
   GameObject* owner_ = nullptr;
   ComponentId cid_ = 0;
   bool enabled_ = true;
-  bool created_ = false;                // onCreate ran
-  bool shown_ = false;                  // onShow ran without a matching onHide
-  bool started_ = false;                // onStart ran
+  bool created_ = false;  // onCreate ran
+  bool shown_ = false;    // onShow ran without a matching onHide
+  bool started_ = false;  // onStart ran
+  // Place in the world's scene order as last worked out; kNoOrder for a
+  // component attached since.
+  static constexpr std::uint32_t kNoOrder = ~std::uint32_t{0};
+  std::uint32_t orderAt_ = kNoOrder;
   bool destroyed_ = false;              // onDestroy ran or pending
   unsigned hooks_ = detail::kAllHooks;  // overriddenHooks(), read once at attach
+  const void* typeKey_ = nullptr;
 
  protected:
   // Called once the component is on its object, before any other hook
@@ -246,6 +255,20 @@ class Component {
            d_::hookBitIf<decltype(&Self_::onTriggerExit), Event_>(d_::kHookTriggerExit);    \
   }
 
+// A key of the component type Name, the same in every translation unit
+// (the address of one static), and typeKeyOf(), which gives it only to an
+// object of exactly that type (a subclass without FM_COMPONENT of its own
+// gets none).
+#define FM_DETAIL_TYPE_KEY(Name)                                  \
+  using FmKeyed_ = Name;                                          \
+  static const void* fmTypeKey() {                                \
+    static const char key = 0;                                    \
+    return &key;                                                  \
+  }                                                               \
+  const void* typeKeyOf() const override {                        \
+    return typeid(*this) == typeid(Name) ? fmTypeKey() : nullptr; \
+  }
+
 #define FM_COMPONENT(Name)                                           \
  public:                                                             \
   static constexpr const char* kTypeName = #Name;                    \
@@ -253,7 +276,8 @@ class Component {
   std::unique_ptr<::fm::Component> cloneComponent() const override { \
     return std::make_unique<Name>(*this);                            \
   }                                                                  \
-  FM_DETAIL_HOOKS(Name)
+  FM_DETAIL_HOOKS(Name)                                              \
+  FM_DETAIL_TYPE_KEY(Name)
 
 // Same as FM_COMPONENT but with a type name for the runner that differs
 // from the class name (engine components: "body", "sprite", ...).
@@ -264,14 +288,20 @@ class Component {
   std::unique_ptr<::fm::Component> cloneComponent() const override { \
     return std::make_unique<Name>(*this);                            \
   }                                                                  \
-  FM_DETAIL_HOOKS(Name)
+  FM_DETAIL_HOOKS(Name)                                              \
+  FM_DETAIL_TYPE_KEY(Name)
 
 namespace detail {
+// T has a type key of its own (FM_COMPONENT in T itself).
+template <class T>
+concept KeyedType = std::is_same_v<typename T::FmKeyed_, T>;
 // The component as a T, or null. A final class has no subclasses, so its
 // exact type answers what dynamic_cast would, for much less.
 template <class T>
 T* componentAs(Component* c) {
-  if constexpr (std::is_final_v<T>)
+  if constexpr (std::is_final_v<T> && KeyedType<T>)
+    return c->typeKey() == T::fmTypeKey() ? static_cast<T*>(c) : nullptr;
+  else if constexpr (std::is_final_v<T>)
     return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
   else
     return dynamic_cast<T*>(c);
@@ -642,6 +672,7 @@ class World {
   static void collectChildrenFirst(GameObject* o, std::vector<GameObject*>& out);
   void unloadScene();
   void runStarts();
+  void startPass();
   const std::vector<Component*>& order();
   void appendOrder(GameObject* o);
   void callEach(const std::vector<Component*>& list, void (Component::*hook)());
@@ -661,19 +692,26 @@ class World {
   std::vector<Component*> fixedStepOrder_;
   std::vector<Component*> frameOrder_;
   std::vector<Component*> lateFrameOrder_;
-  // A snapshot per nesting level: a hook may change the order meanwhile.
-  std::deque<std::vector<Component*>> iter_;
-  int iterDepth_ = 0;
+  // Components shown since the last start pass whose type has an
+  // onStart, and the pass's own list (storage kept between passes).
+  struct StartEntry {
+    std::uint32_t at;
+    ComponentId id;
+  };
+  std::vector<ComponentId> startQueue_;
+  std::vector<StartEntry> startPass_;
+  void noteShown(const Component& c) {
+    if ((c.hooks_ & detail::kHookStart) && !c.started_) startQueue_.push_back(c.cid_);
+  }
   // Id lists for tree walks whose hooks may change the tree (a deque:
   // a nested walk adding a list leaves the outer ones in place).
   static constexpr int kScratchDepths = 6;
   static constexpr std::size_t kTimerRoom = 256;
+  static constexpr std::size_t kStartRoom = 512;
   static constexpr std::size_t kScratchIds = 512;
   std::deque<std::vector<int>> scratchIds_;
   int scratchDepth_ = 0;
   bool orderDirty_ = true;
-  // Some shown component may still wait for its onStart.
-  bool startsPending_ = true;
   std::uint64_t lookupVersion_ = 0;
   std::vector<ComponentId> cameras_;
   CameraChoice mainCameraChoice_;

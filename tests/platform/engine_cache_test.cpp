@@ -195,6 +195,108 @@ TEST(HookLists, AComponentShownLaterStartsBeforeItsFirstStep) {
   EXPECT_EQ(log, (std::vector<std::string>{"start", "step", "step"}));
 }
 
+// Starts, and on its start shows objects, makes one, or does nothing.
+class Starter : public Component {
+  FM_COMPONENT(Starter)
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::vector<GameObject*> shows;
+  bool makes = false;
+  void onStart() override {
+    log->push_back(object().name() + " start");
+    for (GameObject* o : shows) o->setActive(true);
+    if (makes) {
+      auto& made = world().create("Made").add<Starter>();
+      made.log = log;
+    }
+  }
+  void onFixedStep() override { log->push_back(object().name() + " step"); }
+};
+
+// Starts run in scene order, each before the component's first step. What
+// a start shows further on in that order starts in the same pass; what it
+// shows behind it, or makes, starts in a second pass, still before the
+// step.
+TEST(HookLists, StartsFollowSceneOrderAndReachWhatAStartShowsLater) {
+  World w;
+  std::vector<std::string> log;
+  auto starter = [&](const char* name, bool hidden) -> Starter& {
+    GameObject& o = w.create(name);
+    if (hidden) o.setActive(false);
+    auto& s = o.add<Starter>();
+    s.log = &log;
+    return s;
+  };
+  Starter& before = starter("Before", true);
+  Starter& a = starter("A", false);
+  starter("B", false);
+  Starter& after = starter("After", true);
+  a.shows = {&after.object(), &before.object()};
+  a.makes = true;
+  w.stepFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"A start", "B start", "After start", "Before start",
+                                           "Made start", "Before step", "A step", "B step",
+                                           "After step", "Made step"}));
+  log.clear();
+  w.stepFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"Before step", "A step", "B step", "After step",
+                                           "Made step"}));
+}
+
+// A start waits while its component is hidden again before its turn, and
+// runs once it is shown again; it never runs twice.
+TEST(HookLists, AStartWaitsWhileHiddenAndRunsOnce) {
+  World w;
+  std::vector<std::string> log;
+  GameObject& o = w.create("O");
+  auto& s = o.add<Starter>();
+  s.log = &log;
+  o.setActive(false);
+  o.setActive(true);
+  o.setActive(false);
+  w.stepFrame();
+  EXPECT_TRUE(log.empty());
+  o.setActive(true);
+  o.setActive(false);
+  o.setActive(true);
+  w.stepFrame();
+  o.setActive(false);
+  o.setActive(true);
+  w.stepFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"O start", "O step", "O step"}));
+}
+
+// A final type that has no FM_COMPONENT of its own shares its base's
+// key: a lookup of it must still find only objects of exactly that type.
+class KeyedBase : public Component {
+  FM_COMPONENT(KeyedBase)
+};
+class UnkeyedFinal final : public KeyedBase {};
+class KeyedFinal final : public Component {
+  FM_COMPONENT(KeyedFinal)
+};
+
+TEST(TypeLookups, FinalTypesMatchExactlyWithOrWithoutTheirOwnKey) {
+  World w;
+  GameObject& base = w.create("Base");
+  base.add<KeyedBase>();
+  GameObject& sub = w.create("Sub");
+  auto& unkeyed = sub.add<UnkeyedFinal>();
+  auto& keyed = sub.add<KeyedFinal>();
+  EXPECT_EQ(base.get<UnkeyedFinal>(), nullptr);
+  EXPECT_EQ(base.get<KeyedFinal>(), nullptr);
+  EXPECT_EQ(sub.get<UnkeyedFinal>(), &unkeyed);
+  EXPECT_EQ(sub.get<KeyedFinal>(), &keyed);
+  EXPECT_EQ(sub.get<KeyedBase>(), &unkeyed);
+  EXPECT_EQ(w.all<KeyedBase>().size(), 2u);
+  EXPECT_EQ(w.all<UnkeyedFinal>().size(), 1u);
+  EXPECT_EQ(w.all<KeyedFinal>().size(), 1u);
+  // A copy gets the key again when it is attached.
+  GameObject& copy = w.instantiate(sub);
+  EXPECT_NE(copy.get<KeyedFinal>(), nullptr);
+  EXPECT_NE(copy.get<KeyedFinal>(), &keyed);
+}
+
 // ---------------------------------------------------------------- Shapes
 
 // A shape on a child of a moving body is built again when anything it
