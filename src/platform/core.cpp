@@ -44,11 +44,10 @@ void Component::setEnabled(bool on) {
   if (owner_) owner_->world_->lookupsChanged();
   if (!owner_ || owner_->isTemplate() || owner_->inBatch_ || !created_ || destroyed_) return;
   if (on && !shown_ && owner_->activeInHierarchy()) {
-    shown_ = true;
-    owner_->world_->noteShown(*this);
+    owner_->world_->markShown(*this);
     onShow();
   } else if (!on && shown_) {
-    shown_ = false;
+    owner_->world_->markHidden(*this);
     onHide();
   }
 }
@@ -300,8 +299,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->created_ = true;
   raw->onCreate();
   if (raw->enabled_ && !raw->shown_ && !raw->destroyed_ && activeInHierarchy()) {
-    raw->shown_ = true;
-    world_->noteShown(*raw);
+    world_->markShown(*raw);
     raw->onShow();
   }
 }
@@ -471,8 +469,7 @@ void World::runCreationHooks(std::vector<GameObject*> created) {
         c->onCreate();
       }
       if (c->enabled_ && !c->shown_ && !c->destroyed_ && o->activeInHierarchy()) {
-        c->shown_ = true;
-        noteShown(*c);
+        markShown(*c);
         c->onShow();
       }
     }
@@ -515,8 +512,7 @@ void World::showHierarchy(GameObject* root) {
         c->onCreate();
       }
       if (c->enabled_ && !c->shown_ && !c->destroyed_ && o->activeInHierarchy()) {
-        c->shown_ = true;
-        noteShown(*c);
+        markShown(*c);
         c->onShow();
       }
     }
@@ -535,7 +531,7 @@ void World::hideHierarchy(GameObject* root) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->shown_) {
-        c->shown_ = false;
+        markHidden(*c);
         c->onHide();
       }
     }
@@ -551,7 +547,7 @@ void World::destroy(GameObject& o) {
 
 void World::destroy(Component& c) {
   if (c.destroyed_) return;
-  c.destroyed_ = true;
+  markDestroyed(c);
   lookupsChanged();
   pendingComponentDestroy_.push_back(&c);
 }
@@ -567,7 +563,7 @@ void World::destroyNow(GameObject* o) {
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component* c = x->components_[i].get();
       if (c->shown_) {
-        c->shown_ = false;
+        markHidden(*c);
         c->onHide();
       }
     }
@@ -578,7 +574,7 @@ void World::destroyNow(GameObject* o) {
     for (size_t i = 0; i < x->components_.size(); ++i) {
       Component* c = x->components_[i].get();
       bool wasCreated = c->created_;
-      c->destroyed_ = true;
+      markDestroyed(*c);
       if (wasCreated) {
         c->created_ = false;
         c->onDestroy();
@@ -749,9 +745,12 @@ void World::appendOrder(GameObject* o) {
     Component* p = c.get();
     p->orderAt_ = static_cast<std::uint32_t>(order_.size());
     order_.push_back(p);
-    if (p->hooks_ & detail::kHookFixedStep) fixedStepOrder_.push_back(p);
-    if (p->hooks_ & detail::kHookFrame) frameOrder_.push_back(p);
-    if (p->hooks_ & detail::kHookLateFrame) lateFrameOrder_.push_back(p);
+    const bool live = p->shown_ && !p->destroyed_;
+    for (int h = 0; h < kHookLists; ++h) {
+      if (!(p->hooks_ & kHookListBits[h])) continue;
+      p->hookAt_[h] = static_cast<std::uint32_t>(hookOrder_[h].size());
+      hookOrder_[h].push_back({p, live});
+    }
   }
   for (auto* ch : o->children_) appendOrder(ch);
 }
@@ -759,9 +758,7 @@ void World::appendOrder(GameObject* o) {
 const std::vector<Component*>& World::order() {
   if (!orderDirty_) return order_;
   order_.clear();
-  fixedStepOrder_.clear();
-  frameOrder_.clear();
-  lateFrameOrder_.clear();
+  for (auto& list : hookOrder_) list.clear();
   for (auto* r : roots_)
     if (!r->template_) appendOrder(r);
   orderDirty_ = false;
@@ -772,9 +769,21 @@ const std::vector<Component*>& World::order() {
 // The list is only rebuilt by order(), which no hook can reach, so
 // components made meanwhile wait for the next pass. Skipping the types
 // that do not override the hook skips only no-ops.
-void World::callEach(const std::vector<Component*>& list, void (Component::*hook)()) {
-  for (Component* c : list)
-    if (c->shown_ && !c->destroyed_) (c->*hook)();
+void World::callEach(int list, void (Component::*hook)()) {
+  // The live marks mirror shown_ && !destroyed_ (markShown, markHidden,
+  // markDestroyed), so the walk reads one compact list, not every
+  // component's memory.
+  for (const HookEntry& e : hookOrder_[list])
+    if (e.live) (e.c->*hook)();
+}
+
+void World::hookLiveChanged(Component& c) {
+  const bool live = c.shown_ && !c.destroyed_;
+  for (int h = 0; h < kHookLists; ++h) {
+    std::uint32_t at = c.hookAt_[h];
+    // Stale places (the lists were made again without it) are passed over.
+    if (at < hookOrder_[h].size() && hookOrder_[h][at].c == &c) hookOrder_[h][at].live = live;
+  }
 }
 
 // Starts, in scene order, the shown components that wait for their
@@ -827,7 +836,7 @@ void World::fixedStep() {
   inFixedStep_ = true;
   runStarts();
   order();
-  callEach(fixedStepOrder_, &Component::onFixedStep);
+  callEach(kFixedStepList, &Component::onFixedStep);
   physics_->step(time_.fixedStep);
   ++time_.stepCount;
   inFixedStep_ = false;
@@ -891,10 +900,10 @@ void World::frame(float dt) {
   }
   runStarts();
   order();
-  callEach(frameOrder_, &Component::onFrame);
+  callEach(kFrameList, &Component::onFrame);
   tickTimers();
   order();
-  callEach(lateFrameOrder_, &Component::onLateFrame);
+  callEach(kLateFrameList, &Component::onLateFrame);
   endOfFrame();
 }
 
@@ -909,7 +918,7 @@ void World::endOfFrame() {
     for (Component* c : comps) {
       GameObject* o = c->owner_;
       if (c->shown_) {
-        c->shown_ = false;
+        markHidden(*c);
         c->onHide();
       }
       if (c->created_) {

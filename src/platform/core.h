@@ -221,6 +221,8 @@ class Component {
   // component attached since.
   static constexpr std::uint32_t kNoOrder = ~std::uint32_t{0};
   std::uint32_t orderAt_ = kNoOrder;
+  // Likewise in the world's per-hook lists (fixed step, frame, late frame).
+  std::uint32_t hookAt_[3] = {kNoOrder, kNoOrder, kNoOrder};
   bool destroyed_ = false;              // onDestroy ran or pending
   unsigned hooks_ = detail::kAllHooks;  // overriddenHooks(), read once at attach
   const void* typeKey_ = nullptr;
@@ -675,7 +677,7 @@ class World {
   void startPass();
   const std::vector<Component*>& order();
   void appendOrder(GameObject* o);
-  void callEach(const std::vector<Component*>& list, void (Component::*hook)());
+  void callEach(int list, void (Component::*hook)());
   std::vector<int>& scratchIds();
   void releaseScratchIds() { --scratchDepth_; }
   void tickTimers();
@@ -688,10 +690,31 @@ class World {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> order_;
-  // The components of order_ whose type overrides each hook.
-  std::vector<Component*> fixedStepOrder_;
-  std::vector<Component*> frameOrder_;
-  std::vector<Component*> lateFrameOrder_;
+  // The components of order_ whose type overrides each hook, each with
+  // whether it is shown and not destroyed.
+  struct HookEntry {
+    Component* c;
+    bool live;
+  };
+  static constexpr int kHookLists = 3;
+  static constexpr int kFixedStepList = 0, kFrameList = 1, kLateFrameList = 2;
+  static constexpr unsigned kHookListBits[kHookLists] = {detail::kHookFixedStep, detail::kHookFrame,
+                                                         detail::kHookLateFrame};
+  std::vector<HookEntry> hookOrder_[kHookLists];
+  void hookLiveChanged(Component& c);
+  void markShown(Component& c) {
+    c.shown_ = true;
+    noteShown(c);
+    hookLiveChanged(c);
+  }
+  void markHidden(Component& c) {
+    c.shown_ = false;
+    hookLiveChanged(c);
+  }
+  void markDestroyed(Component& c) {
+    c.destroyed_ = true;
+    hookLiveChanged(c);
+  }
   // Components shown since the last start pass whose type has an
   // onStart, and the pass's own list (storage kept between passes).
   struct StartEntry {

@@ -195,6 +195,56 @@ TEST(HookLists, AComponentShownLaterStartsBeforeItsFirstStep) {
   EXPECT_EQ(log, (std::vector<std::string>{"start", "step", "step"}));
 }
 
+// On its step, hides, shows and destroys others further on in the list.
+class Stepper : public Component {
+  FM_COMPONENT(Stepper)
+ public:
+  std::vector<std::string>* log = nullptr;
+  GameObject* hides = nullptr;
+  GameObject* shows = nullptr;
+  Component* destroys = nullptr;
+  void onFixedStep() override {
+    log->push_back(object().name());
+    if (hides) hides->setActive(false);
+    if (shows) shows->setActive(true);
+    if (destroys) world().destroy(*destroys);
+    hides = shows = nullptr;
+    destroys = nullptr;
+  }
+};
+
+// What a hook does to components further on in the same walk counts at
+// once: a component hidden or destroyed is passed over, one shown is
+// called; and the next walk, with the list made again, agrees.
+TEST(HookLists, AWalkSeesShowsHidesAndDestroysMadeDuringIt) {
+  World w;
+  std::vector<std::string> log;
+  auto stepper = [&](const char* name) -> Stepper& {
+    auto& s = w.create(name).add<Stepper>();
+    s.log = &log;
+    return s;
+  };
+  Stepper& a = stepper("A");
+  Stepper& hidden = stepper("Hidden");
+  Stepper& shown = stepper("Shown");
+  Stepper& destroyed = stepper("Destroyed");
+  stepper("Last");
+  shown.object().setActive(false);
+  w.stepFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "Hidden", "Destroyed", "Last"}));
+  log.clear();
+  a.hides = &hidden.object();
+  a.shows = &shown.object();
+  a.destroys = &destroyed;
+  w.stepFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "Shown", "Last"}));
+  log.clear();
+  w.create("New").add<Stepper>().log = &log;  // the lists are made again
+  hidden.object().setActive(true);
+  w.stepFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "Hidden", "Shown", "Last", "New"}));
+}
+
 // Starts, and on its start shows objects, makes one, or does nothing.
 class Starter : public Component {
   FM_COMPONENT(Starter)
