@@ -32,8 +32,6 @@ Component::~Component() {
   if (cid_) detail::componentTable.erase(cid_, nextComponentId);
 }
 
-World& Component::world() const { return owner_->world(); }
-
 bool Component::isActiveAndEnabled() const {
   return owner_ && enabled_ && !owner_->isTemplate() && owner_->activeInHierarchy();
 }
@@ -280,6 +278,7 @@ void GameObject::keepAcrossLoads() {
 void GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->world_ = world_;
   raw->cid_ = nextComponentId++;
   raw->hooks_ = raw->overriddenHooks();
   raw->typeKey_ = raw->typeKeyOf();

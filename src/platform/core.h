@@ -154,7 +154,8 @@ class Component {
   virtual ~Component();
 
   GameObject& object() const { return *owner_; }
-  World& world() const;
+  // Kept at attach: a hook reaching the world does not read its object.
+  World& world() const { return *world_; }
   ComponentId componentId() const { return cid_; }
 
   bool enabled() const { return enabled_; }
@@ -212,6 +213,7 @@ class Component {
   friend class World;
   friend struct Internal;
   GameObject* owner_ = nullptr;
+  World* world_ = nullptr;
   ComponentId cid_ = 0;
   bool enabled_ = true;
   bool created_ = false;  // onCreate ran
