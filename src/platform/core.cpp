@@ -94,13 +94,6 @@ void GameObject::setName(std::string n) {
   world_->lookupsChanged();
 }
 
-bool GameObject::scaleKeptSince(std::uint64_t stamp) const {
-  if (!stamp) return false;
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (o->scaleChangedAt_ >= stamp) return false;
-  return true;
-}
-
 void GameObject::setLayer(int layer) {
   layer = std::clamp(layer, 0, 31);
   if (layer_ == layer) return;
@@ -210,10 +203,12 @@ GameObject::Pose GameObject::setPose(Vec2 p, float deg) {
     return {localPos_.xy(), localRot_};
   }
   const GameObject& up = *parent_;
-  const float z = position().z;
-  const Vec2 l = up.toLocal(p);
   const float pz = up.position().z;
   const float sz = up.lossyScale().z;
+  // The world z as position() reads it; only z is needed, so x and y are
+  // not worked out.
+  const float z = positionAt_ && keptSince(positionAt_) ? position_.z : pz + localPos_.z * sz;
+  const Vec2 l = up.toLocal(p);
   setLocalPosition({l.x, l.y, sz == 0.0f ? z - pz : (z - pz) / sz});
   setLocalRotation(deg - up.rotation());
   // What position() would work out now, from the parent values just read.
@@ -247,16 +242,29 @@ Vec2 GameObject::Turn::apply(Vec2 v, float deg) {
 }
 
 Vec2 GameObject::toWorld(Vec2 local) const {
-  Vec2 v = turn_.apply(Vec2(local.x * localScale_.x, local.y * localScale_.y), localRot_) +
-           localPos_.xy();
-  return parent_ ? parent_->toWorld(v) : v;
+  Vec2 v = local;
+  for (const GameObject* o = this; o; o = o->parent_)
+    v = o->turn_.apply(Vec2(v.x * o->localScale_.x, v.y * o->localScale_.y), o->localRot_) +
+        o->localPos_.xy();
+  return v;
 }
 
 Vec2 GameObject::toLocal(Vec2 world) const {
-  Vec2 v = parent_ ? parent_->toLocal(world) : world;
-  v = unturn_.apply(v - localPos_.xy(), -localRot_);
-  return {localScale_.x == 0.0f ? 0.0f : v.x / localScale_.x,
-          localScale_.y == 0.0f ? 0.0f : v.y / localScale_.y};
+  // Root first: the chain is gathered on the stack (deeper chains go on by
+  // recursion from the 16th ancestor).
+  constexpr int kRoom = 16;
+  const GameObject* chain[kRoom];
+  int n = 0;
+  const GameObject* o = this;
+  for (; o && n < kRoom; o = o->parent_) chain[n++] = o;
+  Vec2 v = o ? o->toLocal(world) : world;
+  while (n > 0) {
+    const GameObject& x = *chain[--n];
+    v = x.unturn_.apply(v - x.localPos_.xy(), -x.localRot_);
+    v = {x.localScale_.x == 0.0f ? 0.0f : v.x / x.localScale_.x,
+         x.localScale_.y == 0.0f ? 0.0f : v.y / x.localScale_.y};
+  }
+  return v;
 }
 
 Vec2 GameObject::toWorldDirection(Vec2 local) const { return local.rotated(rotation()); }

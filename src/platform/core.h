@@ -373,7 +373,12 @@ class GameObject {
   // Only this object's own local values are unchanged since the stamp.
   bool localKeptSince(std::uint64_t stamp) const { return stamp && changedAt_ < stamp; }
   // No scale (and no parent) up the chain has changed since the stamp.
-  bool scaleKeptSince(std::uint64_t stamp) const;
+  bool scaleKeptSince(std::uint64_t stamp) const {
+    if (!stamp) return false;
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o->scaleChangedAt_ >= stamp) return false;
+    return true;
+  }
   // Moves by delta along the object's own axes (selfAxes) or world axes.
   void translate(Vec2 delta, bool selfAxes);
 

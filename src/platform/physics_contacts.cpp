@@ -85,12 +85,21 @@ void PhysicsImpl::wakeTouching(b2Body* body) {
   for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
+namespace {
+// Wakes the body of every shape the box meets, as the tree reports it.
+struct WakeQuery : b2QueryCallback {
+  bool ReportFixture(b2Fixture* f) override {
+    f->GetBody()->SetAwake(true);
+    return true;
+  }
+};
+}  // namespace
+
 void PhysicsImpl::wakeAround(b2Body* body) {
   wakeTouching(body);
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    queryAABB(f->GetAABB(0));
-    for (b2Fixture* hit : queryHits) hit->GetBody()->SetAwake(true);
-  }
+  WakeQuery q;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    world.QueryAABB(&q, f->GetAABB(0));
 }
 
 Collider* PhysicsImpl::colliderById(ComponentId id) const {

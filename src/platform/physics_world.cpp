@@ -74,7 +74,10 @@ void PhysicsImpl::syncIn() {
   sortNodes();
   for (Joint* j : joints)
     if (!j->joint_) buildJoint(*j);
-  for (BodyNode* n : nodes) syncNode(*n);
+  // Most objects have not moved since the last exchange: that check is
+  // made here, without the call.
+  for (BodyNode* n : nodes)
+    if (!n->object->poseKeptSince(n->exchangedAt)) syncNode(*n);
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider& c = *colliders[i];
     BodyNode* host = c.host_.get();
@@ -88,7 +91,7 @@ void PhysicsImpl::syncIn() {
       stampBuilt(c);
       continue;
     }
-    reshape(c);
+    reshape(c, f);
   }
 }
 
