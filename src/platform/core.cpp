@@ -202,20 +202,32 @@ GameObject::Pose GameObject::setPose(Vec2 p, float deg) {
     setRotation(deg);
     return {localPos_.xy(), localRot_};
   }
+  // setPosition and setRotation, with each value up the chain read once.
   const GameObject& up = *parent_;
-  const float pz = up.position().z;
+  const float pz = up.worldZ();
   const float sz = up.lossyScale().z;
-  // The world z as position() reads it; only z is needed, so x and y are
-  // not worked out.
   const float z = positionAt_ && keptSince(positionAt_) ? position_.z : pz + localPos_.z * sz;
-  const Vec2 l = up.toLocal(p);
-  setLocalPosition({l.x, l.y, sz == 0.0f ? z - pz : (z - pz) / sz});
-  setLocalRotation(deg - up.rotation());
-  // What position() would work out now, from the parent values just read.
-  const Vec2 w = up.toWorld(localPos_.xy());
-  position_ = {w.x, w.y, pz + localPos_.z * sz};
-  positionAt_ = ++transformClock_;
-  return {w, rotation()};
+  const Vec2 l = up.parent_ ? up.toLocal(p) : up.intoLocal(p);
+  const Vec3 lp{l.x, l.y, sz == 0.0f ? z - pz : (z - pz) / sz};
+  const float lr = deg - up.rotation();
+  if (!sameBits(localPos_, lp) || !sameBits(localRot_, lr)) transformChanged();
+  localPos_ = lp;
+  localRot_ = lr;
+  // What position() and rotation() would work out now, from the parent
+  // values just read.
+  const Vec2 w = up.parent_ ? up.toWorld(l) : up.fromLocal(l);
+  float r = lr;
+  for (const GameObject* o = parent_; o; o = o->parent_) r += o->localRot_;
+  position_ = {w.x, w.y, pz + lp.z * sz};
+  rotation_ = r;
+  positionAt_ = rotationAt_ = ++transformClock_;
+  return {w, r};
+}
+
+float GameObject::worldZ() const {
+  if (!parent_) return localPos_.z;
+  if (positionAt_ && keptSince(positionAt_)) return position_.z;
+  return parent_->worldZ() + localPos_.z * parent_->lossyScale().z;
 }
 
 Vec3 GameObject::workOutScale() const {
@@ -242,29 +254,12 @@ Vec2 GameObject::Turn::apply(Vec2 v, float deg) {
 }
 
 Vec2 GameObject::toWorld(Vec2 local) const {
-  Vec2 v = local;
-  for (const GameObject* o = this; o; o = o->parent_)
-    v = o->turn_.apply(Vec2(v.x * o->localScale_.x, v.y * o->localScale_.y), o->localRot_) +
-        o->localPos_.xy();
-  return v;
+  Vec2 v = fromLocal(local);
+  return parent_ ? parent_->toWorld(v) : v;
 }
 
 Vec2 GameObject::toLocal(Vec2 world) const {
-  // Root first: the chain is gathered on the stack (deeper chains go on by
-  // recursion from the 16th ancestor).
-  constexpr int kRoom = 16;
-  const GameObject* chain[kRoom];
-  int n = 0;
-  const GameObject* o = this;
-  for (; o && n < kRoom; o = o->parent_) chain[n++] = o;
-  Vec2 v = o ? o->toLocal(world) : world;
-  while (n > 0) {
-    const GameObject& x = *chain[--n];
-    v = x.unturn_.apply(v - x.localPos_.xy(), -x.localRot_);
-    v = {x.localScale_.x == 0.0f ? 0.0f : v.x / x.localScale_.x,
-         x.localScale_.y == 0.0f ? 0.0f : v.y / x.localScale_.y};
-  }
-  return v;
+  return intoLocal(parent_ ? parent_->toLocal(world) : world);
 }
 
 Vec2 GameObject::toWorldDirection(Vec2 local) const { return local.rotated(rotation()); }

@@ -355,7 +355,7 @@ class GameObject {
   Pose setPose(Vec2 p, float deg);
   Vec3 lossyScale() const {
     if (!parent_) return localScale_;
-    if (scaleAt_ && keptSince(scaleAt_)) return scale_;
+    if (scaleKeptSince(scaleAt_)) return scale_;
     return workOutScale();
   }
   // Local point of this object to world and back (scale included).
@@ -465,6 +465,8 @@ class GameObject {
     return true;
   }
   Vec3 workOutPosition() const;
+  // position().z without working out x and y.
+  float worldZ() const;
   float workOutRotation() const;
   Vec3 workOutScale() const;
   template <class T>
@@ -507,6 +509,16 @@ class GameObject {
     Vec2 apply(Vec2 v, float deg);
   };
   mutable Turn turn_, unturn_;
+  // One level of toWorld and toLocal: from this object's frame to its
+  // parent's, and back.
+  Vec2 fromLocal(Vec2 v) const {
+    return turn_.apply(Vec2(v.x * localScale_.x, v.y * localScale_.y), localRot_) + localPos_.xy();
+  }
+  Vec2 intoLocal(Vec2 v) const {
+    v = unturn_.apply(v - localPos_.xy(), -localRot_);
+    return {localScale_.x == 0.0f ? 0.0f : v.x / localScale_.x,
+            localScale_.y == 0.0f ? 0.0f : v.y / localScale_.y};
+  }
 };
 
 // Game time. All durations in seconds.

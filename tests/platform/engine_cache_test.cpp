@@ -77,6 +77,24 @@ TEST(KeptPoses, EveryChangeUpTheChainReachesTheChild) {
        }},
       {"leaf moved to the root level keeping its pose",
        [](GameObject&, GameObject&, GameObject& l, World&) { l.setParent(nullptr, true); }},
+      {"middle placed by the physics write-back",
+       [](GameObject&, GameObject& m, GameObject&, World&) {
+         m.setPose({-2, 5}, 80);
+       }},
+      {"leaf placed by the write-back under a middle just turned",
+       [](GameObject&, GameObject& m, GameObject& l, World&) {
+         m.setLocalRotation(5);
+         GameObject::Pose back = l.setPose({1, 1}, 30);
+         EXPECT_TRUE(sameBits(back.position.x, l.position().x) &&
+                     sameBits(back.position.y, l.position().y));
+         EXPECT_TRUE(sameBits(back.rotation, l.rotation()));
+       }},
+      {"middle moved and read, then root scaled",
+       [](GameObject& r, GameObject& m, GameObject& l, World&) {
+         m.setLocalPosition({5, 5, 2});
+         expectFreshPose(l);
+         r.setLocalScale({0.25f, 2, 4});
+       }},
       {"middle moved under the leaf's sibling",
        [](GameObject& r, GameObject& m, GameObject&, World& w) {
          GameObject& side = w.create("Side", &r);
