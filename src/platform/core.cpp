@@ -247,8 +247,7 @@ Vec3 GameObject::workOutScale() const {
 Vec2 GameObject::Turn::apply(Vec2 v, float deg) {
   if (!sameBits(deg, degrees)) {
     degrees = deg;
-    c = maths::cos(deg * kDegToRad);
-    s = maths::sin(deg * kDegToRad);
+    maths::sincos(deg * kDegToRad, s, c);  // exactly sin and cos, from one reduction
   }
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }

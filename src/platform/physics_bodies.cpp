@@ -226,32 +226,6 @@ void PhysicsImpl::hideLeftWorld() {
     if (GameObject* o = r.get()) o->setActive(false);
 }
 
-void PhysicsImpl::writeBack(BodyNode& n) {
-  b2Body* body = n.body;
-  GameObject& o = *n.object;
-  Vec2 p = fromB2(body->GetPosition());
-  // Flung beyond the world: it stays where it left, out of the step.
-  if (!physics_limits::withinWorld(p)) {
-    leaveWorld(n, p);
-    return;
-  }
-  float r = body->GetAngle() * kRadToDeg;
-  if (!o.parent()) {
-    o.setLocalPosition(Vec3(p, o.localPosition().z));
-    o.setLocalRotation(r);
-    n.lastPos = p;
-    n.lastRot = r;
-    exchanged(n);
-    return;
-  }
-  // Read back: the parent's transform rounds, and the next check must
-  // see no change.
-  GameObject::Pose back = o.setPose(p, r);
-  n.lastPos = back.position;
-  n.lastRot = back.rotation;
-  exchanged(n);
-}
-
 }  // namespace detail
 
 using detail::PhysicsImpl;

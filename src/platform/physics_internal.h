@@ -303,7 +303,9 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
 
   // ---- Delivery.
   Collider* colliderById(ComponentId id) const;
-  void collectRecipients(const Collider& c);
+  // The components of the collider's object (and of its body's) whose type
+  // overrides the hook.
+  void collectRecipients(const Collider& c, unsigned hookBit);
 
   enum class Hook { Begin, End, Enter, Stay, Exit };
   void sendSide(const Event& e, bool sideA, Hook hook);
