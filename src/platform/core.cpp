@@ -204,7 +204,7 @@ GameObject::Pose GameObject::setPose(Vec2 p, float deg) {
   }
   // setPosition and setRotation, with each value up the chain read once.
   const GameObject& up = *parent_;
-  const float pz = up.worldZ();
+  const float pz = up.parent_ ? up.worldZ() : up.localPos_.z;
   const float sz = up.lossyScale().z;
   const float z = positionAt_ && keptSince(positionAt_) ? position_.z : pz + localPos_.z * sz;
   const Vec2 l = up.parent_ ? up.toLocal(p) : up.intoLocal(p);
@@ -244,10 +244,15 @@ Vec3 GameObject::workOutScale() const {
 
 // The same numbers as Vec2::rotated(deg), without working out cos and
 // sin again for the angle of last time.
-Vec2 GameObject::Turn::apply(Vec2 v, float deg) {
+Vec2 GameObject::Turn::apply(Vec2 v, float deg, const Turn& mirror) {
   if (!sameBits(deg, degrees)) {
     degrees = deg;
-    maths::sincos(deg * kDegToRad, s, c);  // exactly sin and cos, from one reduction
+    if (sameBits(-deg, mirror.degrees) && std::isfinite(deg)) {
+      c = mirror.c;
+      s = -mirror.s;
+    } else {
+      maths::sincos(deg * kDegToRad, s, c);  // exactly sin and cos, from one reduction
+    }
   }
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }

@@ -504,18 +504,22 @@ class GameObject {
   mutable Vec3 scale_;
   // cos and sin of the angles toWorld and toLocal turn by (the local
   // rotation and its negative), kept while the angle is the same.
+  // Each takes its numbers from the other when that holds the negated
+  // angle: for a finite angle, sin(-a) is -sin(a) and cos(-a) is cos(a)
+  // bit for bit.
   struct Turn {
     float degrees = 0.0f, c = 1.0f, s = 0.0f;
-    Vec2 apply(Vec2 v, float deg);
+    Vec2 apply(Vec2 v, float deg, const Turn& mirror);
   };
   mutable Turn turn_, unturn_;
   // One level of toWorld and toLocal: from this object's frame to its
   // parent's, and back.
   Vec2 fromLocal(Vec2 v) const {
-    return turn_.apply(Vec2(v.x * localScale_.x, v.y * localScale_.y), localRot_) + localPos_.xy();
+    return turn_.apply(Vec2(v.x * localScale_.x, v.y * localScale_.y), localRot_, unturn_) +
+           localPos_.xy();
   }
   Vec2 intoLocal(Vec2 v) const {
-    v = unturn_.apply(v - localPos_.xy(), -localRot_);
+    v = unturn_.apply(v - localPos_.xy(), -localRot_, turn_);
     return {localScale_.x == 0.0f ? 0.0f : v.x / localScale_.x,
             localScale_.y == 0.0f ? 0.0f : v.y / localScale_.y};
   }
