@@ -395,21 +395,21 @@ Vec2 Rigidbody::pointVelocity(Vec2 p) const {
 Vec2 Rigidbody::position() const {
   b2Body* body = node_.body;
   if (!body || !body->IsEnabled() || !phys_) return object().position().xy();
-  phys_->syncNode(const_cast<detail::BodyNode&>(node_));
+  phys_->syncMoved(const_cast<detail::BodyNode&>(node_));
   return fromB2(body->GetPosition());
 }
 
 float Rigidbody::rotation() const {
   b2Body* body = node_.body;
   if (!body || !body->IsEnabled() || !phys_) return object().rotation();
-  phys_->syncNode(const_cast<detail::BodyNode&>(node_));
+  phys_->syncMoved(const_cast<detail::BodyNode&>(node_));
   return body->GetAngle() * kRadToDeg;
 }
 
 Vec2 Rigidbody::worldCenterOfMass() const {
   b2Body* body = node_.body;
   if (!body || !body->IsEnabled() || !phys_) return object().position().xy();
-  phys_->syncNode(const_cast<detail::BodyNode&>(node_));
+  phys_->syncMoved(const_cast<detail::BodyNode&>(node_));
   return fromB2(body->GetWorldCenter());
 }
 
@@ -444,7 +444,7 @@ void Rigidbody::addForce(Vec2 f, bool bodyAxes) {
 void Rigidbody::addForceAtPosition(Vec2 f, Vec2 p) {
   b2Body* body = live(node_);
   if (!body || !finite(f) || !finite(p)) return;
-  phys_->syncNode(node_);
+  phys_->syncMoved(node_);
   body->ApplyForce(toB2(f), toB2(p), true);
 }
 
@@ -457,7 +457,7 @@ void Rigidbody::addTorque(float t) {
 void Rigidbody::addImpulse(Vec2 j, bool bodyAxes) {
   b2Body* body = live(node_);
   if (!body || !finite(j)) return;
-  if (bodyAxes) phys_->syncNode(node_);
+  if (bodyAxes) phys_->syncMoved(node_);
   b2Vec2 w = bodyAxes ? body->GetWorldVector(toB2(j)) : toB2(j);
   body->ApplyLinearImpulseToCenter(w, true);
   if (constraints_) setVelocity(fromB2(body->GetLinearVelocity()));
@@ -466,7 +466,7 @@ void Rigidbody::addImpulse(Vec2 j, bool bodyAxes) {
 void Rigidbody::addImpulseAtPosition(Vec2 j, Vec2 p) {
   b2Body* body = live(node_);
   if (!body || !finite(j) || !finite(p)) return;
-  phys_->syncNode(node_);
+  phys_->syncMoved(node_);
   body->ApplyLinearImpulse(toB2(j), toB2(p), true);
   if (constraints_) {
     setVelocity(fromB2(body->GetLinearVelocity()));

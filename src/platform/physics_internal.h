@@ -218,6 +218,10 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
 
   // A moved object carries its body with it.
   void syncNode(BodyNode& n);
+  // The same for a tracked node, with the usual answer (nothing moved) inline.
+  void syncMoved(BodyNode& n) {
+    if (!n.object->poseKeptSince(n.exchangedAt)) syncNode(n);
+  }
   // Takes a body beyond the world bound out of the simulation at once;
   // its object is hidden after the step.
   void leaveWorld(BodyNode& n, Vec2 at);

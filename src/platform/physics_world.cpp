@@ -74,10 +74,7 @@ void PhysicsImpl::syncIn() {
   sortNodes();
   for (Joint* j : joints)
     if (!j->joint_) buildJoint(*j);
-  // Most objects have not moved since the last exchange: that check is
-  // made here, without the call.
-  for (BodyNode* n : nodes)
-    if (!n->object->poseKeptSince(n->exchangedAt)) syncNode(*n);
+  for (BodyNode* n : nodes) syncMoved(*n);
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider& c = *colliders[i];
     BodyNode* host = c.host_.get();
