@@ -91,13 +91,6 @@ void GameObject::setName(std::string n) {
   world_->lookupsChanged();
 }
 
-bool GameObject::scaleKeptSince(std::uint64_t stamp) const {
-  if (!stamp) return false;
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (o->scaleChangedAt_ >= stamp) return false;
-  return true;
-}
-
 void GameObject::setLayer(int layer) {
   layer = std::clamp(layer, 0, 31);
   if (layer_ == layer) return;
@@ -206,18 +199,32 @@ GameObject::Pose GameObject::setPose(Vec2 p, float deg) {
     setRotation(deg);
     return {localPos_.xy(), localRot_};
   }
+  // setPosition and setRotation, with each value up the chain read once.
   const GameObject& up = *parent_;
-  const float z = position().z;
-  const Vec2 l = up.toLocal(p);
-  const float pz = up.position().z;
+  const float pz = up.parent_ ? up.worldZ() : up.localPos_.z;
   const float sz = up.lossyScale().z;
-  setLocalPosition({l.x, l.y, sz == 0.0f ? z - pz : (z - pz) / sz});
-  setLocalRotation(deg - up.rotation());
-  // What position() would work out now, from the parent values just read.
-  const Vec2 w = up.toWorld(localPos_.xy());
-  position_ = {w.x, w.y, pz + localPos_.z * sz};
-  positionAt_ = ++transformClock_;
-  return {w, rotation()};
+  const float z = positionAt_ && keptSince(positionAt_) ? position_.z : pz + localPos_.z * sz;
+  const Vec2 l = up.parent_ ? up.toLocal(p) : up.intoLocal(p);
+  const Vec3 lp{l.x, l.y, sz == 0.0f ? z - pz : (z - pz) / sz};
+  const float lr = deg - up.rotation();
+  if (!sameBits(localPos_, lp) || !sameBits(localRot_, lr)) transformChanged();
+  localPos_ = lp;
+  localRot_ = lr;
+  // What position() and rotation() would work out now, from the parent
+  // values just read.
+  const Vec2 w = up.parent_ ? up.toWorld(l) : up.fromLocal(l);
+  float r = lr;
+  for (const GameObject* o = parent_; o; o = o->parent_) r += o->localRot_;
+  position_ = {w.x, w.y, pz + lp.z * sz};
+  rotation_ = r;
+  positionAt_ = rotationAt_ = ++transformClock_;
+  return {w, r};
+}
+
+float GameObject::worldZ() const {
+  if (!parent_) return localPos_.z;
+  if (positionAt_ && keptSince(positionAt_)) return position_.z;
+  return parent_->worldZ() + localPos_.z * parent_->lossyScale().z;
 }
 
 Vec3 GameObject::workOutScale() const {
@@ -234,26 +241,26 @@ Vec3 GameObject::workOutScale() const {
 
 // The same numbers as Vec2::rotated(deg), without working out cos and
 // sin again for the angle of last time.
-Vec2 GameObject::Turn::apply(Vec2 v, float deg) {
+Vec2 GameObject::Turn::apply(Vec2 v, float deg, const Turn& mirror) {
   if (!sameBits(deg, degrees)) {
     degrees = deg;
-    c = maths::cos(deg * kDegToRad);
-    s = maths::sin(deg * kDegToRad);
+    if (sameBits(-deg, mirror.degrees) && std::isfinite(deg)) {
+      c = mirror.c;
+      s = -mirror.s;
+    } else {
+      maths::sincos(deg * kDegToRad, s, c);  // exactly sin and cos, from one reduction
+    }
   }
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
 Vec2 GameObject::toWorld(Vec2 local) const {
-  Vec2 v = turn_.apply(Vec2(local.x * localScale_.x, local.y * localScale_.y), localRot_) +
-           localPos_.xy();
+  Vec2 v = fromLocal(local);
   return parent_ ? parent_->toWorld(v) : v;
 }
 
 Vec2 GameObject::toLocal(Vec2 world) const {
-  Vec2 v = parent_ ? parent_->toLocal(world) : world;
-  v = unturn_.apply(v - localPos_.xy(), -localRot_);
-  return {localScale_.x == 0.0f ? 0.0f : v.x / localScale_.x,
-          localScale_.y == 0.0f ? 0.0f : v.y / localScale_.y};
+  return intoLocal(parent_ ? parent_->toLocal(world) : world);
 }
 
 Vec2 GameObject::toWorldDirection(Vec2 local) const { return local.rotated(rotation()); }

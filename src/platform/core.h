@@ -389,7 +389,7 @@ class GameObject {
   Pose setPose(Vec2 p, float deg);
   Vec3 lossyScale() const {
     if (!parent_) return localScale_;
-    if (scaleAt_ && keptSince(scaleAt_)) return scale_;
+    if (scaleKeptSince(scaleAt_)) return scale_;
     return workOutScale();
   }
   // Local point of this object to world and back (scale included).
@@ -407,7 +407,12 @@ class GameObject {
   // Only this object's own local values are unchanged since the stamp.
   bool localKeptSince(std::uint64_t stamp) const { return stamp && changedAt_ < stamp; }
   // No scale (and no parent) up the chain has changed since the stamp.
-  bool scaleKeptSince(std::uint64_t stamp) const;
+  bool scaleKeptSince(std::uint64_t stamp) const {
+    if (!stamp) return false;
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o->scaleChangedAt_ >= stamp) return false;
+    return true;
+  }
   // Moves by delta along the object's own axes (selfAxes) or world axes.
   void translate(Vec2 delta, bool selfAxes);
 
@@ -494,6 +499,8 @@ class GameObject {
     return true;
   }
   Vec3 workOutPosition() const;
+  // position().z without working out x and y.
+  float worldZ() const;
   float workOutRotation() const;
   Vec3 workOutScale() const;
   template <class T>
@@ -531,11 +538,25 @@ class GameObject {
   mutable Vec3 scale_;
   // cos and sin of the angles toWorld and toLocal turn by (the local
   // rotation and its negative), kept while the angle is the same.
+  // Each takes its numbers from the other when that holds the negated
+  // angle: for a finite angle, sin(-a) is -sin(a) and cos(-a) is cos(a)
+  // bit for bit.
   struct Turn {
     float degrees = 0.0f, c = 1.0f, s = 0.0f;
-    Vec2 apply(Vec2 v, float deg);
+    Vec2 apply(Vec2 v, float deg, const Turn& mirror);
   };
   mutable Turn turn_, unturn_;
+  // One level of toWorld and toLocal: from this object's frame to its
+  // parent's, and back.
+  Vec2 fromLocal(Vec2 v) const {
+    return turn_.apply(Vec2(v.x * localScale_.x, v.y * localScale_.y), localRot_, unturn_) +
+           localPos_.xy();
+  }
+  Vec2 intoLocal(Vec2 v) const {
+    v = unturn_.apply(v - localPos_.xy(), -localRot_, turn_);
+    return {localScale_.x == 0.0f ? 0.0f : v.x / localScale_.x,
+            localScale_.y == 0.0f ? 0.0f : v.y / localScale_.y};
+  }
 };
 
 // Game time. All durations in seconds.

@@ -226,32 +226,6 @@ void PhysicsImpl::hideLeftWorld() {
     if (GameObject* o = r.get()) o->setActive(false);
 }
 
-void PhysicsImpl::writeBack(BodyNode& n) {
-  b2Body* body = n.body;
-  GameObject& o = *n.object;
-  Vec2 p = fromB2(body->GetPosition());
-  // Flung beyond the world: it stays where it left, out of the step.
-  if (!physics_limits::withinWorld(p)) {
-    leaveWorld(n, p);
-    return;
-  }
-  float r = body->GetAngle() * kRadToDeg;
-  if (!o.parent()) {
-    o.setLocalPosition(Vec3(p, o.localPosition().z));
-    o.setLocalRotation(r);
-    n.lastPos = p;
-    n.lastRot = r;
-    exchanged(n);
-    return;
-  }
-  // Read back: the parent's transform rounds, and the next check must
-  // see no change.
-  GameObject::Pose back = o.setPose(p, r);
-  n.lastPos = back.position;
-  n.lastRot = back.rotation;
-  exchanged(n);
-}
-
 }  // namespace detail
 
 using detail::PhysicsImpl;
@@ -421,21 +395,21 @@ Vec2 Rigidbody::pointVelocity(Vec2 p) const {
 Vec2 Rigidbody::position() const {
   b2Body* body = node_.body;
   if (!body || !body->IsEnabled() || !phys_) return object().position().xy();
-  phys_->syncNode(const_cast<detail::BodyNode&>(node_));
+  phys_->syncMoved(const_cast<detail::BodyNode&>(node_));
   return fromB2(body->GetPosition());
 }
 
 float Rigidbody::rotation() const {
   b2Body* body = node_.body;
   if (!body || !body->IsEnabled() || !phys_) return object().rotation();
-  phys_->syncNode(const_cast<detail::BodyNode&>(node_));
+  phys_->syncMoved(const_cast<detail::BodyNode&>(node_));
   return body->GetAngle() * kRadToDeg;
 }
 
 Vec2 Rigidbody::worldCenterOfMass() const {
   b2Body* body = node_.body;
   if (!body || !body->IsEnabled() || !phys_) return object().position().xy();
-  phys_->syncNode(const_cast<detail::BodyNode&>(node_));
+  phys_->syncMoved(const_cast<detail::BodyNode&>(node_));
   return fromB2(body->GetWorldCenter());
 }
 
@@ -470,7 +444,7 @@ void Rigidbody::addForce(Vec2 f, bool bodyAxes) {
 void Rigidbody::addForceAtPosition(Vec2 f, Vec2 p) {
   b2Body* body = live(node_);
   if (!body || !finite(f) || !finite(p)) return;
-  phys_->syncNode(node_);
+  phys_->syncMoved(node_);
   body->ApplyForce(toB2(f), toB2(p), true);
 }
 
@@ -483,7 +457,7 @@ void Rigidbody::addTorque(float t) {
 void Rigidbody::addImpulse(Vec2 j, bool bodyAxes) {
   b2Body* body = live(node_);
   if (!body || !finite(j)) return;
-  if (bodyAxes) phys_->syncNode(node_);
+  if (bodyAxes) phys_->syncMoved(node_);
   b2Vec2 w = bodyAxes ? body->GetWorldVector(toB2(j)) : toB2(j);
   body->ApplyLinearImpulseToCenter(w, true);
   if (constraints_) setVelocity(fromB2(body->GetLinearVelocity()));
@@ -492,7 +466,7 @@ void Rigidbody::addImpulse(Vec2 j, bool bodyAxes) {
 void Rigidbody::addImpulseAtPosition(Vec2 j, Vec2 p) {
   b2Body* body = live(node_);
   if (!body || !finite(j) || !finite(p)) return;
-  phys_->syncNode(node_);
+  phys_->syncMoved(node_);
   body->ApplyLinearImpulse(toB2(j), toB2(p), true);
   if (constraints_) {
     setVelocity(fromB2(body->GetLinearVelocity()));

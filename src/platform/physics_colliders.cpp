@@ -18,14 +18,6 @@ Rigidbody* PhysicsImpl::findBody(const GameObject& o) {
   return nullptr;
 }
 
-bool PhysicsImpl::frameKept(const Collider& c, const GameObject& bodyObject) {
-  std::uint64_t at = c.builtAt_;
-  const GameObject* x = &c.object();
-  for (; x && x != &bodyObject; x = x->parent())
-    if (!x->localKeptSince(at)) return false;
-  return x && bodyObject.scaleKeptSince(at);
-}
-
 PhysicsImpl::Frame PhysicsImpl::frameOf(const Collider& c, const GameObject& bodyObject) {
   const GameObject& co = c.object();
   Vec3 s = co.lossyScale();
@@ -153,7 +145,12 @@ void PhysicsImpl::attach(Collider& c) {
 void PhysicsImpl::reshape(Collider& c) {
   BodyNode* host = c.host_.get();
   if (!host || !host->body) return;
-  Frame f = frameOf(c, *host->object);
+  reshape(c, frameOf(c, *host->object));
+}
+
+void PhysicsImpl::reshape(Collider& c, const Frame& f) {
+  BodyNode* host = c.host_.get();
+  if (!host || !host->body) return;
   c.builtScale_ = f.scale;
   c.builtCenter_ = f.center;
   c.builtAngle_ = f.angle;

@@ -85,25 +85,37 @@ void PhysicsImpl::wakeTouching(b2Body* body) {
   for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) e->other->SetAwake(true);
 }
 
+namespace {
+// Wakes the body of every shape the box meets, as the tree reports it.
+struct WakeQuery : b2QueryCallback {
+  bool ReportFixture(b2Fixture* f) override {
+    f->GetBody()->SetAwake(true);
+    return true;
+  }
+};
+}  // namespace
+
 void PhysicsImpl::wakeAround(b2Body* body) {
   wakeTouching(body);
-  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-    queryAABB(f->GetAABB(0));
-    for (b2Fixture* hit : queryHits) hit->GetBody()->SetAwake(true);
-  }
+  WakeQuery q;
+  for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    world.QueryAABB(&q, f->GetAABB(0));
 }
 
 Collider* PhysicsImpl::colliderById(ComponentId id) const {
   return static_cast<Collider*>(detail::lookupComponent(id));
 }
 
-void PhysicsImpl::collectRecipients(const Collider& c) {
+void PhysicsImpl::collectRecipients(const Collider& c, unsigned hookBit) {
   recipients.clear();
+  // Which hooks a type overrides never changes, so the others are left out here.
   GameObject& o = c.object();
-  for (auto& comp : o.components()) recipients.push_back(comp->componentId());
+  for (auto& comp : o.components())
+    if (comp->overrides(hookBit)) recipients.push_back(comp->componentId());
   BodyNode* host = c.host_.get();
   if (host && host->rigidbody && host->object != &o)
-    for (auto& comp : host->object->components()) recipients.push_back(comp->componentId());
+    for (auto& comp : host->object->components())
+      if (comp->overrides(hookBit)) recipients.push_back(comp->componentId());
 }
 
 void PhysicsImpl::sendSide(const Event& e, bool sideA, Hook hook) {
@@ -123,15 +135,14 @@ void PhysicsImpl::sendSide(const Event& e, bool sideA, Hook hook) {
   ct.normal = e.normal * sign;
   ct.relativeVelocity = e.relVel * sign;
   ct.isTrigger = e.trigger;
-  collectRecipients(*self);
   // Components whose type leaves the hook empty are passed over.
   static constexpr unsigned kBits[] = {detail::kHookContactBegin, detail::kHookContactEnd,
                                        detail::kHookTriggerEnter, detail::kHookTriggerStay,
                                        detail::kHookTriggerExit};
-  unsigned bit = kBits[static_cast<int>(hook)];
+  collectRecipients(*self, kBits[static_cast<int>(hook)]);
   for (size_t i = 0; i < recipients.size(); ++i) {
     Component* target = detail::lookupComponent(recipients[i]);
-    if (!target || !target->overrides(bit) || !target->isActiveAndEnabled()) continue;
+    if (!target || !target->isActiveAndEnabled()) continue;
     // A hook before this one may have removed either side.
     if (!colliderById(selfId) || !colliderById(otherId)) return;
     switch (hook) {

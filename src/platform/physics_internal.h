@@ -124,7 +124,9 @@ void vec2Prop(Fields& f, const char* name, std::function<Vec2()> get, Setter set
       });
 }
 
-inline float wrapDegrees(float d) { return std::remainder(d, 360.0f); }
+// Within half a turn the remainder is the angle itself (-0 and ties
+// included), so the library call is left for the rest.
+inline float wrapDegrees(float d) { return std::fabs(d) <= 180.0f ? d : std::remainder(d, 360.0f); }
 
 }  // namespace physics_detail
 
@@ -216,6 +218,10 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
 
   // A moved object carries its body with it.
   void syncNode(BodyNode& n);
+  // The same for a tracked node, with the usual answer (nothing moved) inline.
+  void syncMoved(BodyNode& n) {
+    if (!n.object->poseKeptSince(n.exchangedAt)) syncNode(n);
+  }
   // Takes a body beyond the world bound out of the simulation at once;
   // its object is hidden after the step.
   void leaveWorld(BodyNode& n, Vec2 at);
@@ -242,7 +248,13 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
   // Nothing frameOf reads has changed since the shape was built: the local
   // values below the body object and the scales above it. (The body
   // object's own pose moves every step and does not count.)
-  static bool frameKept(const Collider& c, const GameObject& bodyObject);
+  static bool frameKept(const Collider& c, const GameObject& bodyObject) {
+    std::uint64_t at = c.builtAt_;
+    const GameObject* x = &c.object();
+    for (; x && x != &bodyObject; x = x->parent())
+      if (!x->localKeptSince(at)) return false;
+    return x && bodyObject.scaleKeptSince(at);
+  }
   // The built values hold from now (never while one is NaN: those are
   // compared, and rebuilt, every step).
   static void stampBuilt(Collider& c) {
@@ -265,6 +277,8 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
 
   // Shape rebuilt in place: contacts (and so events) carry on.
   void reshape(Collider& c);
+  // The same with the frame just worked out for it.
+  void reshape(Collider& c, const Frame& f);
   void trackCollider(Collider& c);
   void untrackCollider(Collider& c);
 
@@ -293,7 +307,9 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
 
   // ---- Delivery.
   Collider* colliderById(ComponentId id) const;
-  void collectRecipients(const Collider& c);
+  // The components of the collider's object (and of its body's) whose type
+  // overrides the hook.
+  void collectRecipients(const Collider& c, unsigned hookBit);
 
   enum class Hook { Begin, End, Enter, Stay, Exit };
   void sendSide(const Event& e, bool sideA, Hook hook);

@@ -74,7 +74,7 @@ void PhysicsImpl::syncIn() {
   sortNodes();
   for (Joint* j : joints)
     if (!j->joint_) buildJoint(*j);
-  for (BodyNode* n : nodes) syncNode(*n);
+  for (BodyNode* n : nodes) syncMoved(*n);
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider& c = *colliders[i];
     BodyNode* host = c.host_.get();
@@ -88,14 +88,16 @@ void PhysicsImpl::syncIn() {
       stampBuilt(c);
       continue;
     }
-    reshape(c);
+    reshape(c, f);
   }
 }
 
 void PhysicsImpl::beginMoves(float dt) {
   for (BodyNode* n : nodes) {
     Rigidbody* rb = n->rigidbody;
-    if (!rb || !n->body->IsEnabled()) continue;
+    // Nothing pending and nothing held: no work (the flags are already clear).
+    if (!rb || !(rb->hasMovePos_ || rb->hasMoveRot_ || rb->constraints_)) continue;
+    if (!n->body->IsEnabled()) continue;
     b2Body* body = n->body;
     bool movable = body->GetType() != b2_staticBody;
     if (movable && (rb->hasMovePos_ || rb->hasMoveRot_)) {
@@ -135,6 +137,33 @@ void PhysicsImpl::beginMoves(float dt) {
       if (rb->freezeRotation()) body->SetAngularVelocity(0.0f);
     }
   }
+}
+
+// Here, beside its one caller, so that it is inlined there.
+void PhysicsImpl::writeBack(BodyNode& n) {
+  b2Body* body = n.body;
+  GameObject& o = *n.object;
+  Vec2 p = fromB2(body->GetPosition());
+  // Flung beyond the world: it stays where it left, out of the step.
+  if (!physics_limits::withinWorld(p)) {
+    leaveWorld(n, p);
+    return;
+  }
+  float r = body->GetAngle() * kRadToDeg;
+  if (!o.parent()) {
+    o.setLocalPosition(Vec3(p, o.localPosition().z));
+    o.setLocalRotation(r);
+    n.lastPos = p;
+    n.lastRot = r;
+    exchanged(n);
+    return;
+  }
+  // Read back: the parent's transform rounds, and the next check must
+  // see no change.
+  GameObject::Pose back = o.setPose(p, r);
+  n.lastPos = back.position;
+  n.lastRot = back.rotation;
+  exchanged(n);
 }
 
 void PhysicsImpl::endMoves() {

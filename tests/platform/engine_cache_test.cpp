@@ -18,10 +18,8 @@ namespace {
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// The world pose of `o`, checked bit for bit against the same hierarchy
-// built again from the local values and read once (nothing kept).
-void expectFreshPose(const GameObject& o) {
-  World fresh;
+// The same hierarchy built again in `fresh` from the local values.
+const GameObject& copyChain(World& fresh, const GameObject& o) {
   std::vector<const GameObject*> chain;
   for (const GameObject* x = &o; x; x = x->parent()) chain.insert(chain.begin(), x);
   GameObject* parent = nullptr;
@@ -32,12 +30,26 @@ void expectFreshPose(const GameObject& o) {
     copy.setLocalScale(x->localScale());
     parent = &copy;
   }
-  Vec3 want = parent->position(), got = o.position();
+  return *parent;
+}
+
+// The world pose of `o` and a point taken into its frame, checked bit for
+// bit against copies of the hierarchy that are read once (nothing kept;
+// one copy only maps from world to local, the other only the other way).
+void expectFreshPose(const GameObject& o) {
+  const Vec2 probe{2.5f, -1.25f};
+  World freshLocal, freshPose;
+  const Vec2 wantLocal = copyChain(freshLocal, o).toLocal(probe);
+  const GameObject& copy = copyChain(freshPose, o);
+  Vec3 want = copy.position(), got = o.position();
   EXPECT_TRUE(sameBits(got.x, want.x) && sameBits(got.y, want.y) && sameBits(got.z, want.z))
       << o.path() << " position (" << got.x << ", " << got.y << ", " << got.z << ") want ("
       << want.x << ", " << want.y << ", " << want.z << ")";
-  EXPECT_TRUE(sameBits(o.rotation(), parent->rotation())) << o.path() << " rotation";
-  Vec3 ws = parent->lossyScale(), gs = o.lossyScale();
+  const Vec2 gotLocal = o.toLocal(probe);
+  EXPECT_TRUE(sameBits(gotLocal.x, wantLocal.x) && sameBits(gotLocal.y, wantLocal.y))
+      << o.path() << " toLocal";
+  EXPECT_TRUE(sameBits(o.rotation(), copy.rotation())) << o.path() << " rotation";
+  Vec3 ws = copy.lossyScale(), gs = o.lossyScale();
   EXPECT_TRUE(sameBits(gs.x, ws.x) && sameBits(gs.y, ws.y) && sameBits(gs.z, ws.z))
       << o.path() << " scale";
 }
@@ -77,6 +89,24 @@ TEST(KeptPoses, EveryChangeUpTheChainReachesTheChild) {
        }},
       {"leaf moved to the root level keeping its pose",
        [](GameObject&, GameObject&, GameObject& l, World&) { l.setParent(nullptr, true); }},
+      {"middle placed by the physics write-back",
+       [](GameObject&, GameObject& m, GameObject&, World&) {
+         m.setPose({-2, 5}, 80);
+       }},
+      {"leaf placed by the write-back under a middle just turned",
+       [](GameObject&, GameObject& m, GameObject& l, World&) {
+         m.setLocalRotation(5);
+         GameObject::Pose back = l.setPose({1, 1}, 30);
+         EXPECT_TRUE(sameBits(back.position.x, l.position().x) &&
+                     sameBits(back.position.y, l.position().y));
+         EXPECT_TRUE(sameBits(back.rotation, l.rotation()));
+       }},
+      {"middle moved and read, then root scaled",
+       [](GameObject& r, GameObject& m, GameObject& l, World&) {
+         m.setLocalPosition({5, 5, 2});
+         expectFreshPose(l);
+         r.setLocalScale({0.25f, 2, 4});
+       }},
       {"middle moved under the leaf's sibling",
        [](GameObject& r, GameObject& m, GameObject&, World& w) {
          GameObject& side = w.create("Side", &r);

@@ -221,6 +221,20 @@ TEST(Maths, SinCosGivesTheSameBitsAsSinAndCos) {
   }
 }
 
+// The engine's transforms take the turn by -a from the one by a.
+TEST(Maths, ANegatedAngleGivesTheNegatedSineAndTheSameCosine) {
+  std::vector<float> angles = {0.0f,       1e-9f,     0.7853981f, 0.7853982f, 1.5707964f,
+                               3.1415927f, 4.712389f, 1e6f,       123456.7f,  3e38f};
+  for (int i = 1; i <= 2000; ++i) angles.push_back(static_cast<float>(i) * 0.0137f);
+  for (float x : angles) {
+    float s, c, ns, nc;
+    maths::sincos(x, s, c);
+    maths::sincos(-x, ns, nc);
+    ASSERT_EQ(bitsOf(ns), bitsOf(-s)) << x;
+    ASSERT_EQ(bitsOf(nc), bitsOf(c)) << x;
+  }
+}
+
 // The program's sinf is the one every library in the process binds to.
 TEST(Maths, TheProgramProvidesTheCLibrarysFloatFunctions) {
   struct Symbol {
