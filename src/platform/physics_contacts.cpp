@@ -70,6 +70,7 @@ void PhysicsImpl::SayGoodbye(b2Joint* j) {
     reinterpret_cast<Rigidbody*>(tag & ~uintptr_t(1))->freezeJoint_ = nullptr;
   } else if (tag) {
     reinterpret_cast<Joint*>(tag)->joint_ = nullptr;
+    jointsToBuild = true;
   }
 }
 

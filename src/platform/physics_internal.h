@@ -164,6 +164,9 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
   bool nodesDirty = false;
   std::vector<Collider*> colliders;
   std::vector<Joint*> joints;
+  // Some tracked joint may hold no Box2D joint (new, let go, or its body
+  // gone): false only after a pass found every one built.
+  bool jointsToBuild = false;
   std::vector<ForceField*> fields;
   std::uint64_t serial = 0;
   std::uint32_t fieldStamp = 0;

@@ -80,6 +80,7 @@ void PhysicsImpl::releaseJoint(Joint& j) {
   if (!j.joint_) return;
   b2Joint* made = j.joint_.get();
   j.joint_ = nullptr;
+  jointsToBuild = true;
   world.DestroyJoint(made);
 }
 
@@ -156,7 +157,7 @@ void Joint::onShow() {
     tracked_ = true;
     m.joints.push_back(this);
   }
-  m.buildJoint(*this);
+  if (!m.buildJoint(*this)) m.jointsToBuild = true;
 }
 
 void Joint::onHide() {

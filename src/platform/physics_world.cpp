@@ -72,8 +72,11 @@ void PhysicsImpl::sortNodes() {
 
 void PhysicsImpl::syncIn() {
   sortNodes();
-  for (Joint* j : joints)
-    if (!j->joint_) buildJoint(*j);
+  if (jointsToBuild) {
+    jointsToBuild = false;
+    for (Joint* j : joints)
+      if (!j->joint_ && !buildJoint(*j)) jointsToBuild = true;
+  }
   for (BodyNode* n : nodes) syncMoved(*n);
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider& c = *colliders[i];

@@ -836,6 +836,37 @@ TEST_F(HingeTest, JointsSurviveHideAndShow) {
   EXPECT_LT(bar.position().y, 3.0f);
 }
 
+// A joint that cannot be made yet (its connected body is hidden) is
+// tried again each step and made once that body shows, however long it
+// waited; one whose body goes is made again on the next body.
+TEST_F(HingeTest, AJointWaitingForItsConnectedBodyIsMadeOnceItShows) {
+  auto& h = makePendulum();
+  auto& post = world.create("Post");
+  post.setPosition(Vec2(0, 5));
+  auto& postBody = post.add<Rigidbody>();
+  postBody.setBodyType(BodyType::Static);
+  post.add<BoxCollider>().setSize({0.2f, 0.2f});
+  steps(5);
+  post.setActive(false);
+  h.setConnectedBody(&postBody);
+  steps(20);
+  EXPECT_FALSE(h.isConnected());
+  post.setActive(true);
+  steps(1);
+  EXPECT_TRUE(h.isConnected());
+  // The bar's body goes, and the joint with it; a new body takes it back.
+  GameObject& bar = h.object();
+  world.destroy(*bar.get<Rigidbody>());
+  steps(3);
+  EXPECT_FALSE(h.isConnected());
+  bar.add<Rigidbody>();
+  steps(1);
+  EXPECT_TRUE(h.isConnected());
+  const Vec2 pinned = bar.toWorld({-1, 0});
+  steps(30);
+  EXPECT_LT(distance(bar.toWorld({-1, 0}), pinned), 0.05f) << "the bar hangs from the post";
+}
+
 TEST_F(PhysicsTest, DistanceJointKeepsItsLengthOrActsAsARope) {
   for (bool rope : {false, true}) {
     World w;
