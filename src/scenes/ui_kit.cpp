@@ -1,7 +1,9 @@
 #include "scenes/ui_kit.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "match/end_panels.h"
@@ -80,14 +82,35 @@ float unitsPerPixel(const GameObject& o, Vec2 screen) {
   return overlay->referenceHalfHeight / (screen.y * 0.5f);
 }
 
+namespace {
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool sameBits(const Color& a, const Color& b) {
+  return sameBits(a.r, b.r) && sameBits(a.g, b.g) && sameBits(a.b, b.b) && sameBits(a.a, b.a);
+}
+bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+}  // namespace
+
 void SafeAnchor::describe(Fields& f) {
   f.add("anchor", anchor);
   f.add("offset", offset);
 }
 
+bool SafeAnchor::unchanged(Vec2 screen) const {
+  const Placed& p = placed_;
+  if (!object().localKeptSince(p.stamp) || p.lookups != world().lookupVersion() ||
+      !sameBits(p.screen, screen) || !sameBits(p.anchor, anchor) || !sameBits(p.offset, offset))
+    return false;
+  // The same lookups find the same overlay above; its size may have changed.
+  const ScreenOverlay* overlay = p.overlay.get();
+  return !overlay || sameBits(overlay->referenceHalfHeight, p.referenceHalfHeight);
+}
+
 void SafeAnchor::place() {
   const Vec2 screen = world().services().input.screenSize();
   if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+  if (unchanged(screen)) return;
   const SafeInsets in = safeInsets(screen);
   const float k = screen.y / kDesignHeight;
   // The corner in pixels from the screen's centre, y up.
@@ -103,6 +126,15 @@ void SafeAnchor::place() {
   if (anchor.x != 0.0f) at.x = px.x * u;
   if (anchor.y != 0.0f) at.y = px.y * u;
   object().setLocalPosition(at);
+  Placed& p = placed_;
+  p.lookups = world().lookupVersion();
+  p.screen = screen;
+  p.anchor = anchor;
+  p.offset = offset;
+  const ScreenOverlay* overlay = parent ? parent->getInParent<ScreenOverlay>() : nullptr;
+  p.overlay = Ref<ScreenOverlay>(overlay);
+  p.referenceHalfHeight = overlay ? overlay->referenceHalfHeight : 0.0f;
+  p.stamp = GameObject::transformStamp();
 }
 
 SafeAnchor& anchorTo(GameObject& o, Vec2 anchor, Vec2 offset) {
@@ -118,9 +150,34 @@ void TextOutline::describe(Fields& f) {
   f.add("copies", copies);
 }
 
+const TextLabel* TextOutline::source() {
+  // The first text on the object stays the first while it lives: others
+  // are added after it.
+  TextLabel* t = followed_.source.get();
+  if (!t || t->isDestroyed() || &t->object() != &object()) {
+    t = object().get<TextLabel>();
+    followed_.source = Ref<TextLabel>(t);
+  }
+  return t;
+}
+
+bool TextOutline::unchangedSince(const TextLabel& t) const {
+  const Followed& f = followed_;
+  if (!f.valid || f.alignment != t.alignment || f.drawn != t.drawn() || !sameBits(f.size, t.size) ||
+      !sameBits(f.alpha, t.color.a) || !sameBits(f.color, color) ||
+      f.copies.size() != copies.size())
+    return false;
+  for (std::size_t i = 0; i < copies.size(); ++i)
+    if (copies[i].id() != f.copies[i]) return false;
+  // Every copy holds the same words: the first one left tells them.
+  for (const Ref<TextLabel>& ref : copies)
+    if (const TextLabel* c = ref.get()) return c->text == t.text;
+  return true;
+}
+
 void TextOutline::follow() {
-  const TextLabel* t = object().get<TextLabel>();
-  if (!t) return;
+  const TextLabel* t = source();
+  if (!t || unchangedSince(*t)) return;
   for (const Ref<TextLabel>& ref : copies) {
     TextLabel* c = ref.get();
     if (!c) continue;
@@ -130,6 +187,15 @@ void TextOutline::follow() {
     c->setDrawn(t->drawn());
     c->color = color.withAlpha(color.a * t->color.a);
   }
+  Followed& f = followed_;
+  f.valid = true;
+  f.size = t->size;
+  f.alignment = t->alignment;
+  f.drawn = t->drawn();
+  f.alpha = t->color.a;
+  f.color = color;
+  f.copies.clear();
+  for (const Ref<TextLabel>& ref : copies) f.copies.push_back(ref.id());
 }
 
 TextOutline& outline(World& w, GameObject& o, float width) {
