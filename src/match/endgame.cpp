@@ -15,6 +15,12 @@ namespace fm {
 
 namespace {
 
+bool anyTouchBegan(const std::vector<Touch>& touches) {
+  for (const Touch& t : touches)
+    if (t.phase == TouchPhase::Began) return true;
+  return false;
+}
+
 constexpr int kBlueBody = 8;
 constexpr int kRedBody = 11;
 constexpr int kBlueSpecial = 18;
@@ -217,11 +223,15 @@ void endgame::onFixedStep() {
   const std::int64_t frame = w.time().frameCount;
   if (touchesHandledFrame_ != frame) {
     touchesHandledFrame_ = frame;
-    std::vector<Vec2> pixels;
-    pixels.swap(pendingTouches_);
-    for (const Touch& t : w.services().input.touches())
-      if (t.phase == TouchPhase::Began) pixels.push_back(t.position);
-    if (!pixels.empty()) handleTouches(pixels);
+    const std::vector<Touch>& touches = w.services().input.touches();
+    // Most steps bring no new touch: nothing to gather then.
+    if (!pendingTouches_.empty() || anyTouchBegan(touches)) {
+      std::vector<Vec2> pixels;
+      pixels.swap(pendingTouches_);
+      for (const Touch& t : touches)
+        if (t.phase == TouchPhase::Began) pixels.push_back(t.position);
+      if (!pixels.empty()) handleTouches(pixels);
+    }
   }
   if (timeToReset == kHideFadesAt)
     for (GameObject* o : w.allObjects())
