@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "match/end_panels.h"
@@ -167,8 +169,11 @@ bool TextOutline::unchangedSince(const TextLabel& t) const {
       !sameBits(f.alpha, t.color.a) || !sameBits(f.color, color) ||
       f.copies.size() != copies.size())
     return false;
-  for (std::size_t i = 0; i < copies.size(); ++i)
-    if (copies[i].id() != f.copies[i]) return false;
+  // A handle is its id alone, so equal bytes are equal handles.
+  static_assert(std::has_unique_object_representations_v<Ref<TextLabel>>);
+  if (!copies.empty() &&
+      std::memcmp(copies.data(), f.copies.data(), copies.size() * sizeof(Ref<TextLabel>)) != 0)
+    return false;
   // Every copy holds the same words: the first one left tells them.
   for (const Ref<TextLabel>& ref : copies)
     if (const TextLabel* c = ref.get()) return c->text == t.text;
@@ -194,8 +199,7 @@ void TextOutline::follow() {
   f.drawn = t->drawn();
   f.alpha = t->color.a;
   f.color = color;
-  f.copies.clear();
-  for (const Ref<TextLabel>& ref : copies) f.copies.push_back(ref.id());
+  f.copies.assign(copies.begin(), copies.end());
 }
 
 TextOutline& outline(World& w, GameObject& o, float width) {

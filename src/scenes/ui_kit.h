@@ -125,7 +125,7 @@ class TextOutline : public Component {
     bool drawn = false;
     float alpha = 0.0f;
     Color color;
-    std::vector<ComponentId> copies;
+    std::vector<Ref<TextLabel>> copies;
     Ref<TextLabel> source;  // the text on this object, found once
   };
   const TextLabel* source();
