@@ -1,7 +1,6 @@
 #include "fighter/camerafollow.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 #include "platform/fields.h"
 #include "platform/maths.h"
@@ -29,8 +28,8 @@ void camerafollow::onFixedStep() {
 
 namespace {
 bool sameBits(Vec3 a, Vec3 b) {
-  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
-  return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+  static_assert(sizeof(Vec3) == 3 * sizeof(float));
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 }  // namespace
 
