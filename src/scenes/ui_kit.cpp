@@ -101,7 +101,7 @@ void SafeAnchor::describe(Fields& f) {
   f.add("offset", offset);
 }
 
-bool SafeAnchor::unchanged(Vec2 screen) const {
+inline bool SafeAnchor::unchanged(Vec2 screen) const {
   const Placed& p = placed_;
   if (!object().localKeptSince(p.stamp) || p.lookups != world().lookupVersion() ||
       !sameBits(p.screen, screen) || !sameBits(p.anchor, anchor) || !sameBits(p.offset, offset))
@@ -114,7 +114,11 @@ bool SafeAnchor::unchanged(Vec2 screen) const {
 void SafeAnchor::place() {
   const Vec2 screen = world().services().input.screenSize();
   if (screen.x <= 0.0f || screen.y <= 0.0f) return;
-  if (unchanged(screen)) return;
+  if (!unchanged(screen)) [[unlikely]]
+    placeFor(screen);
+}
+
+void SafeAnchor::placeFor(Vec2 screen) {
   const SafeInsets in = safeInsets(screen);
   const float k = screen.y / kDesignHeight;
   // The corner in pixels from the screen's centre, y up.
@@ -154,18 +158,13 @@ void TextOutline::describe(Fields& f) {
   f.add("copies", copies);
 }
 
-const TextLabel* TextOutline::source() {
-  // The first text on the object stays the first while it lives: others
-  // are added after it.
-  TextLabel* t = followed_.source.get();
-  if (!t || t->isDestroyed() || &t->object() != &object()) {
-    t = object().get<TextLabel>();
-    followed_.source = Ref<TextLabel>(t);
-  }
+const TextLabel* TextOutline::findSource() {
+  const TextLabel* t = object().get<TextLabel>();
+  followed_.source = Ref<TextLabel>(t);
   return t;
 }
 
-bool TextOutline::unchangedSince(const TextLabel& t) const {
+inline bool TextOutline::unchangedSince(const TextLabel& t) const {
   const Followed& f = followed_;
   if (!f.valid || f.alignment != t.alignment || f.drawn != t.drawn() || !sameBits(f.size, t.size) ||
       !sameBits(f.alpha, t.color.a) || !sameBits(f.color, color) ||
@@ -183,23 +182,31 @@ bool TextOutline::unchangedSince(const TextLabel& t) const {
 }
 
 void TextOutline::follow() {
-  const TextLabel* t = source();
-  if (!t || unchangedSince(*t)) return;
+  // The first text on the object stays the first while it lives: others
+  // are added after it.
+  const TextLabel* t = followed_.source.get();
+  if (!t || t->isDestroyed() || &t->object() != &object()) [[unlikely]]
+    t = findSource();
+  if (t && !unchangedSince(*t)) [[unlikely]]
+    writeCopies(*t);
+}
+
+void TextOutline::writeCopies(const TextLabel& t) {
   for (const Ref<TextLabel>& ref : copies) {
     TextLabel* c = ref.get();
     if (!c) continue;
-    if (c->text != t->text) c->text = t->text;
-    c->size = t->size;
-    c->alignment = t->alignment;
-    c->setDrawn(t->drawn());
-    c->color = color.withAlpha(color.a * t->color.a);
+    if (c->text != t.text) c->text = t.text;
+    c->size = t.size;
+    c->alignment = t.alignment;
+    c->setDrawn(t.drawn());
+    c->color = color.withAlpha(color.a * t.color.a);
   }
   Followed& f = followed_;
   f.valid = true;
-  f.size = t->size;
-  f.alignment = t->alignment;
-  f.drawn = t->drawn();
-  f.alpha = t->color.a;
+  f.size = t.size;
+  f.alignment = t.alignment;
+  f.drawn = t.drawn();
+  f.alpha = t.color.a;
   f.color = color;
   f.copies.assign(copies.begin(), copies.end());
 }

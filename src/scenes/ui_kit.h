@@ -88,6 +88,7 @@ class SafeAnchor : public Component {
     float referenceHalfHeight = 0.0f;
   };
   bool unchanged(Vec2 screen) const;
+  [[gnu::noinline]] void placeFor(Vec2 screen);
   Placed placed_;
 };
 SafeAnchor& anchorTo(GameObject& o, Vec2 anchor, Vec2 offset);
@@ -128,8 +129,9 @@ class TextOutline : public Component {
     std::vector<Ref<TextLabel>> copies;
     Ref<TextLabel> source;  // the text on this object, found once
   };
-  const TextLabel* source();
+  [[gnu::noinline]] const TextLabel* findSource();
   bool unchangedSince(const TextLabel& t) const;
+  [[gnu::noinline]] void writeCopies(const TextLabel& t);
   Followed followed_;
 };
 // Gives the text on `o` its outline.
