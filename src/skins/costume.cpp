@@ -36,7 +36,11 @@ void CostumeFacing::apply() {
     const float side = f->pivot.x * (f->mirrored ? -1.0f : 1.0f);
     if (std::fabs(side) > kFacingDeadZone) facesLeft = side < 0.0f;
   }
-  if (applied_.valid && applied_.facesLeft == facesLeft) return;
+  if (!applied_.valid || applied_.facesLeft != facesLeft) [[unlikely]]
+    turnPieces();
+}
+
+void CostumeFacing::turnPieces() {
   applied_.valid = true;
   applied_.facesLeft = facesLeft;
   for (auto& ref : sprites_)

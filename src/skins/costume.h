@@ -38,6 +38,7 @@ class CostumeFacing : public Component {
     bool facesLeft = false;
   };
   Applied applied_;
+  [[gnu::noinline]] void turnPieces();
   struct Line {
     Ref<LineRenderer> line;
     std::vector<Vec2> points;  // as drawn facing +x
