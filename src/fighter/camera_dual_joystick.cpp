@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fighter/camerafollow.h"
 #include "platform/fields.h"
 #include "settings/game_manager.h"
 
@@ -52,8 +53,7 @@ void cameraDualJoystick::chase(Vec2 target, float gain, float dt) {
   Vec3 at = self.position();
   xpos = (delay + target.x - at.x) * gain;
   ypos = (target.y - at.y) * 3.0f;
-  self.translate({xpos * dt, 0.0f}, true);
-  self.translate({0.0f, ypos * dt}, true);
+  translateTwice(self, {xpos * dt, 0.0f}, {0.0f, ypos * dt});
   if (GameObject* j = Joueur.get()) {
     Vec2 offset = self.position().xy() - j->position().xy();
     Zoom = Vec3(offset, 0.0f);

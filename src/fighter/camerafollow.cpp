@@ -1,6 +1,9 @@
 #include "fighter/camerafollow.h"
 
+#include <cstring>
+
 #include "platform/fields.h"
+#include "platform/maths.h"
 
 namespace fm {
 
@@ -20,8 +23,37 @@ void camerafollow::onFixedStep() {
   const Vec3 to = target->position();
   xpos = (delay + to.x - at.x) * 3.0f;
   ypos = (to.y - at.y) * 3.0f;
-  self.translate({xpos * dt, 0.0f}, true);
-  self.translate({0.0f, ypos * dt}, true);
+  translateTwice(self, {xpos * dt, 0.0f}, {0.0f, ypos * dt});
+}
+
+namespace {
+bool sameBits(Vec3 a, Vec3 b) {
+  static_assert(sizeof(Vec3) == 3 * sizeof(float));
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}  // namespace
+
+void translateTwice(GameObject& o, Vec2 first, Vec2 second) {
+  if (o.parent()) {
+    o.translate(first, true);
+    o.translate(second, true);
+    return;
+  }
+  // A root's position reads back exactly as set, and moving it leaves its
+  // axes as they are, so both moves can be worked out before setting,
+  // turned by one cosine and sine (as Vec2::rotated turns).
+  const float rad = o.rotation() * kDegToRad;
+  const float c = maths::cos(rad);
+  const float s = maths::sin(rad);
+  auto turned = [c, s](Vec2 v) { return Vec2{v.x * c - v.y * s, v.x * s + v.y * c}; };
+  const Vec2 a = turned(first);
+  const Vec3 from = o.position();
+  const Vec3 mid{from.x + a.x, from.y + a.y, from.z};
+  const Vec2 b = turned(second);
+  const Vec3 to{mid.x + b.x, mid.y + b.y, mid.z};
+  // Back where it was after a real move in between: it still counts as moved.
+  if (sameBits(to, from) && !sameBits(mid, from)) o.setPosition(mid);
+  o.setPosition(to);
 }
 
 }  // namespace fm

@@ -18,4 +18,8 @@ class camerafollow : public Component {
   void onFixedStep() override;
 };
 
+// Moves `o` along its own axes by `first` and then by `second`, exactly as
+// two translate calls would (a root object is set once).
+void translateTwice(GameObject& o, Vec2 first, Vec2 second);
+
 }  // namespace fm

@@ -24,7 +24,8 @@ void Equilibre::onCreate() {
 }
 
 float Equilibre::signedAngle(float degrees) {
-  float a = std::fmod(degrees, 360.0f);
+  // Within one turn fmod gives the angle back as it is: the call is spared.
+  float a = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (a > 180.0f) a -= 360.0f;
   if (a <= -180.0f) a += 360.0f;
   return a;

@@ -55,6 +55,7 @@ class Jambe : public Component {
   // The foot's hinge, taken again only when the foot or its hinge changes.
   mutable Ref<HingeJoint> footHinge_;
   mutable int footHingeOf_ = 0;
+  [[gnu::noinline]] HingeJoint* findFootHinge(GameObject& foot) const;
 };
 
 }  // namespace fm

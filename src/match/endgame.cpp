@@ -15,6 +15,12 @@ namespace fm {
 
 namespace {
 
+bool anyTouchBegan(const std::vector<Touch>& touches) {
+  for (const Touch& t : touches)
+    if (t.phase == TouchPhase::Began) return true;
+  return false;
+}
+
 constexpr int kBlueBody = 8;
 constexpr int kRedBody = 11;
 constexpr int kBlueSpecial = 18;
@@ -206,26 +212,37 @@ void endgame::handleTouches(const std::vector<Vec2>& pixels) {
 void endgame::onFixedStep() {
   World& w = world();
   judgePartsLeftWorld();
-  if (timeToReset >= 2) {
-    --timeToReset;
-    EndGamePanel* panel = endGamePanel.get();
-    if (panel && panel->IsNext) {
-      w.services().log.write("切换场景");
-      w.reloadScene();
-    }
-  }
+  if (timeToReset >= 2) [[unlikely]]
+    countDownToReset();
   const std::int64_t frame = w.time().frameCount;
   if (touchesHandledFrame_ != frame) {
     touchesHandledFrame_ = frame;
-    std::vector<Vec2> pixels;
-    pixels.swap(pendingTouches_);
-    for (const Touch& t : w.services().input.touches())
-      if (t.phase == TouchPhase::Began) pixels.push_back(t.position);
-    if (!pixels.empty()) handleTouches(pixels);
+    const std::vector<Touch>& touches = w.services().input.touches();
+    // Most steps bring no new touch: nothing to gather then.
+    if (!pendingTouches_.empty() || anyTouchBegan(touches)) [[unlikely]]
+      gatherTouches(touches);
   }
-  if (timeToReset == kHideFadesAt)
+  if (timeToReset == kHideFadesAt) [[unlikely]]
     for (GameObject* o : w.allObjects())
       if (o->componentByType("TransisionScene")) o->setActive(false);
+}
+
+// The rare parts of a step, kept out of its common path.
+void endgame::countDownToReset() {
+  --timeToReset;
+  EndGamePanel* panel = endGamePanel.get();
+  if (panel && panel->IsNext) {
+    world().services().log.write("切换场景");
+    world().reloadScene();
+  }
+}
+
+void endgame::gatherTouches(const std::vector<Touch>& touches) {
+  std::vector<Vec2> pixels;
+  pixels.swap(pendingTouches_);
+  for (const Touch& t : touches)
+    if (t.phase == TouchPhase::Began) pixels.push_back(t.position);
+  if (!pixels.empty()) handleTouches(pixels);
 }
 
 void endgame::onFrame() {

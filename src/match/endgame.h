@@ -15,6 +15,7 @@
 namespace fm {
 
 class EndGamePanel;
+struct Touch;
 class GameManager;
 
 class endgame final : public Component {
@@ -74,6 +75,8 @@ class endgame final : public Component {
   bool answersForAllZones();
   void closeRatingPrompt();
   void handleTouches(const std::vector<Vec2>& pixels);
+  [[gnu::noinline]] void countDownToReset();
+  [[gnu::noinline]] void gatherTouches(const std::vector<Touch>& touches);
   GameManager* settings() const;
 
   // Touches that began in a frame that ran no physics step; the next

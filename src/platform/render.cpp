@@ -829,15 +829,18 @@ void ParticleEmitter::emit(int n) {
 void ParticleEmitter::simulate(float dt) {
   if (!(dt > 0.0f)) return;
   dt = std::min(dt, 1.0f);  // a long stall does not explode the emitter
+  // One pass: move each particle, and keep it (in order) while it lives.
+  const float life = lifetime;
+  auto kept = particles_.begin();
   for (auto& p : particles_) {
     p.age += dt;
     p.velocity.y -= gravity * dt;
     p.position += p.velocity * dt;
+    if (p.age >= life) continue;
+    if (&*kept != &p) *kept = p;
+    ++kept;
   }
-  float life = lifetime;
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [life](const Particle& p) { return p.age >= life; }),
-                   particles_.end());
+  particles_.erase(kept, particles_.end());
   if (emitting && rate > 0.0f) {
     carry_ += rate * dt;
     int n = static_cast<int>(carry_);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "match/end_panels.h"
@@ -80,14 +83,42 @@ float unitsPerPixel(const GameObject& o, Vec2 screen) {
   return overlay->referenceHalfHeight / (screen.y * 0.5f);
 }
 
+namespace {
+bool sameBits(float a, float b) {
+  std::uint32_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
+bool sameBits(const Color& a, const Color& b) {
+  return sameBits(a.r, b.r) && sameBits(a.g, b.g) && sameBits(a.b, b.b) && sameBits(a.a, b.a);
+}
+bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
+}  // namespace
+
 void SafeAnchor::describe(Fields& f) {
   f.add("anchor", anchor);
   f.add("offset", offset);
 }
 
+inline bool SafeAnchor::unchanged(Vec2 screen) const {
+  const Placed& p = placed_;
+  if (!object().localKeptSince(p.stamp) || p.lookups != world().lookupVersion() ||
+      !sameBits(p.screen, screen) || !sameBits(p.anchor, anchor) || !sameBits(p.offset, offset))
+    return false;
+  // The same lookups find the same overlay above; its size may have changed.
+  const ScreenOverlay* overlay = p.overlay.get();
+  return !overlay || sameBits(overlay->referenceHalfHeight, p.referenceHalfHeight);
+}
+
 void SafeAnchor::place() {
   const Vec2 screen = world().services().input.screenSize();
   if (screen.x <= 0.0f || screen.y <= 0.0f) return;
+  if (!unchanged(screen)) [[unlikely]]
+    placeFor(screen);
+}
+
+void SafeAnchor::placeFor(Vec2 screen) {
   const SafeInsets in = safeInsets(screen);
   const float k = screen.y / kDesignHeight;
   // The corner in pixels from the screen's centre, y up.
@@ -103,6 +134,15 @@ void SafeAnchor::place() {
   if (anchor.x != 0.0f) at.x = px.x * u;
   if (anchor.y != 0.0f) at.y = px.y * u;
   object().setLocalPosition(at);
+  Placed& p = placed_;
+  p.lookups = world().lookupVersion();
+  p.screen = screen;
+  p.anchor = anchor;
+  p.offset = offset;
+  const ScreenOverlay* overlay = parent ? parent->getInParent<ScreenOverlay>() : nullptr;
+  p.overlay = Ref<ScreenOverlay>(overlay);
+  p.referenceHalfHeight = overlay ? overlay->referenceHalfHeight : 0.0f;
+  p.stamp = GameObject::transformStamp();
 }
 
 SafeAnchor& anchorTo(GameObject& o, Vec2 anchor, Vec2 offset) {
@@ -118,18 +158,57 @@ void TextOutline::describe(Fields& f) {
   f.add("copies", copies);
 }
 
-void TextOutline::follow() {
+const TextLabel* TextOutline::findSource() {
   const TextLabel* t = object().get<TextLabel>();
-  if (!t) return;
+  followed_.source = Ref<TextLabel>(t);
+  return t;
+}
+
+inline bool TextOutline::unchangedSince(const TextLabel& t) const {
+  const Followed& f = followed_;
+  if (!f.valid || f.alignment != t.alignment || f.drawn != t.drawn() || !sameBits(f.size, t.size) ||
+      !sameBits(f.alpha, t.color.a) || !sameBits(f.color, color) ||
+      f.copies.size() != copies.size())
+    return false;
+  // A handle is its id alone, so equal bytes are equal handles.
+  static_assert(std::has_unique_object_representations_v<Ref<TextLabel>>);
+  if (!copies.empty() &&
+      std::memcmp(copies.data(), f.copies.data(), copies.size() * sizeof(Ref<TextLabel>)) != 0)
+    return false;
+  // Every copy holds the same words: the first one left tells them.
+  for (const Ref<TextLabel>& ref : copies)
+    if (const TextLabel* c = ref.get()) return c->text == t.text;
+  return true;
+}
+
+void TextOutline::follow() {
+  // The first text on the object stays the first while it lives: others
+  // are added after it.
+  const TextLabel* t = followed_.source.get();
+  if (!t || t->isDestroyed() || &t->object() != &object()) [[unlikely]]
+    t = findSource();
+  if (t && !unchangedSince(*t)) [[unlikely]]
+    writeCopies(*t);
+}
+
+void TextOutline::writeCopies(const TextLabel& t) {
   for (const Ref<TextLabel>& ref : copies) {
     TextLabel* c = ref.get();
     if (!c) continue;
-    if (c->text != t->text) c->text = t->text;
-    c->size = t->size;
-    c->alignment = t->alignment;
-    c->setDrawn(t->drawn());
-    c->color = color.withAlpha(color.a * t->color.a);
+    if (c->text != t.text) c->text = t.text;
+    c->size = t.size;
+    c->alignment = t.alignment;
+    c->setDrawn(t.drawn());
+    c->color = color.withAlpha(color.a * t.color.a);
   }
+  Followed& f = followed_;
+  f.valid = true;
+  f.size = t.size;
+  f.alignment = t.alignment;
+  f.drawn = t.drawn();
+  f.alpha = t.color.a;
+  f.color = color;
+  f.copies.assign(copies.begin(), copies.end());
 }
 
 TextOutline& outline(World& w, GameObject& o, float width) {

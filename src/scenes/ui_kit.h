@@ -4,6 +4,7 @@
 // their trigger colliders push nothing and are found by the point query.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,25 @@ class SafeAnchor : public Component {
   void describe(Fields& f) override;
   void onShow() override { place(); }
   void onLateFrame() override { place(); }
+
+ private:
+  // What the last placing read: while the screen, the anchor, the
+  // overlay above and the object's own place are the same, placing again
+  // would write what is there. A copy of the component starts afresh.
+  struct Placed {
+    Placed() = default;
+    Placed(const Placed&) {}
+    Placed& operator=(const Placed&) = delete;
+
+    std::uint64_t stamp = 0;  // transform stamp taken after the last placing
+    std::uint64_t lookups = 0;
+    Vec2 screen, anchor, offset;
+    Ref<ScreenOverlay> overlay;
+    float referenceHalfHeight = 0.0f;
+  };
+  bool unchanged(Vec2 screen) const;
+  [[gnu::noinline]] void placeFor(Vec2 screen);
+  Placed placed_;
 };
 SafeAnchor& anchorTo(GameObject& o, Vec2 anchor, Vec2 offset);
 
@@ -90,6 +110,29 @@ class TextOutline : public Component {
   void describe(Fields& f) override;
   void onShow() override { follow(); }
   void onLateFrame() override { follow(); }
+
+ private:
+  // What the copies were last given: while the text, its look and the
+  // copies are the same, a frame has nothing to write (only this
+  // outline writes its copies). A copy of the component starts afresh.
+  struct Followed {
+    Followed() = default;
+    Followed(const Followed&) {}
+    Followed& operator=(const Followed&) = delete;
+
+    bool valid = false;
+    float size = 0.0f;
+    TextAlign alignment = TextAlign::Center;
+    bool drawn = false;
+    float alpha = 0.0f;
+    Color color;
+    std::vector<Ref<TextLabel>> copies;
+    Ref<TextLabel> source;  // the text on this object, found once
+  };
+  [[gnu::noinline]] const TextLabel* findSource();
+  bool unchangedSince(const TextLabel& t) const;
+  [[gnu::noinline]] void writeCopies(const TextLabel& t);
+  Followed followed_;
 };
 // Gives the text on `o` its outline.
 TextOutline& outline(World& w, GameObject& o, float width = 3.0f);

@@ -17,6 +17,7 @@ void CostumeFacing::describe(Fields& f) {
 }
 
 void CostumeFacing::onCreate() {
+  applied_.valid = false;
   sprites_.clear();
   for (Sprite* s : object().getAllInChildren<Sprite>(true)) sprites_.emplace_back(s);
   lines_.clear();
@@ -25,11 +26,23 @@ void CostumeFacing::onCreate() {
     lines_.push_back({Ref<LineRenderer>(l), l->points});
 }
 
+void CostumeFacing::onShow() {
+  applied_.valid = false;  // pieces may have been changed while hidden
+  apply();
+}
+
 void CostumeFacing::apply() {
   if (const Sprite* f = face.get()) {
     const float side = f->pivot.x * (f->mirrored ? -1.0f : 1.0f);
     if (std::fabs(side) > kFacingDeadZone) facesLeft = side < 0.0f;
   }
+  if (!applied_.valid || applied_.facesLeft != facesLeft) [[unlikely]]
+    turnPieces();
+}
+
+void CostumeFacing::turnPieces() {
+  applied_.valid = true;
+  applied_.facesLeft = facesLeft;
   for (auto& ref : sprites_)
     if (Sprite* s = ref.get()) s->mirrored = facesLeft;
   for (const Line& l : lines_) {

@@ -23,10 +23,22 @@ class CostumeFacing : public Component {
   void apply();
   void describe(Fields& f) override;
   void onCreate() override;
-  void onShow() override { apply(); }
+  void onShow() override;
   void onLateFrame() override { apply(); }
 
  private:
+  // The side the pieces were last turned to; while it holds, a frame has
+  // nothing to write (only this component turns them). A copy of the
+  // component turns its own pieces afresh.
+  struct Applied {
+    Applied() = default;
+    Applied(const Applied&) {}
+    Applied& operator=(const Applied&) = delete;
+    bool valid = false;
+    bool facesLeft = false;
+  };
+  Applied applied_;
+  [[gnu::noinline]] void turnPieces();
   struct Line {
     Ref<LineRenderer> line;
     std::vector<Vec2> points;  // as drawn facing +x

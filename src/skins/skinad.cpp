@@ -215,6 +215,18 @@ void skinad::touchPlayer(const Contact& c) {
   }
 }
 
+Equilibre* skinad::balanceOf(GameObject& torso, KeptBalance& kept) {
+  // Components are only ever added after the others, so the first one
+  // found stays the first while it lives.
+  Equilibre* b = kept.balance.get();
+  if (kept.object != torso.id() || !b || b->isDestroyed() || &b->object() != &torso) {
+    b = torso.get<Equilibre>();
+    kept.object = torso.id();
+    kept.balance = Ref<Equilibre>(b);
+  }
+  return b;
+}
+
 void skinad::onContactBegin(const Contact& c) {
   const int otherLayer = c.otherLayer();
   if (otherLayer == kBlueBodyLayer || otherLayer == kRedBodyLayer) {
@@ -224,9 +236,10 @@ void skinad::onContactBegin(const Contact& c) {
 
   if (c.otherTag() == "arme") {
     const float impact = c.relativeVelocity.length();
-    for (const ObjectRef& torso : {Corps1, Corps2}) {
-      GameObject* o = torso.get();
-      Equilibre* balance = o ? o->get<Equilibre>() : nullptr;
+    const ObjectRef torsos[2] = {Corps1, Corps2};
+    for (int i = 0; i < 2; ++i) {
+      GameObject* o = torsos[i].get();
+      Equilibre* balance = o ? balanceOf(*o, torsoBalance_[i]) : nullptr;
       if (!balance) continue;
       balance->stun += impact * kStunPerSpeed + kStunBase;
       equil = Ref<Equilibre>(balance);

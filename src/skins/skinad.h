@@ -108,6 +108,15 @@ class skinad : public Component {
   Ref<GameManager> SkinChoose;
   Ref<Equilibre> equil;
   Ref<GameManager> gManag;
+
+  // The balance component of a torso object, looked up again only when
+  // the torso or the component changes.
+  struct KeptBalance {
+    int object = 0;
+    Ref<Equilibre> balance;
+  };
+  KeptBalance torsoBalance_[2];
+  Equilibre* balanceOf(GameObject& torso, KeptBalance& kept);
 };
 
 }  // namespace fm

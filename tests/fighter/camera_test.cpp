@@ -2,7 +2,11 @@
 // simple followers.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "fighter/camera_dual_joystick.h"
 #include "fighter/camerafollow.h"
@@ -166,6 +170,63 @@ TEST(CameraFollow, ChasesItsTargetOnEveryPhysicsStep) {
   EXPECT_FLOAT_EQ(f.ypos, -6.0f);
   EXPECT_NEAR(self.position().x, 12.0f * dt, 1e-5f);
   EXPECT_NEAR(self.position().y, -6.0f * dt, 1e-5f);
+}
+
+// Two moves at once land bit for bit where two translate calls do, and
+// count as a move exactly when those would.
+TEST(CameraFollow, TwoMovesAtOnceMatchTwoTranslates) {
+  struct Case {
+    const char* what;
+    Vec3 start;
+    float rotation;
+    Vec2 first, second;
+    bool parented;
+  };
+  const Case cases[] = {
+      {"level", {1.5f, -2.25f, 3}, 0, {0.037f, 0}, {0, -0.0123f}, false},
+      {"turned", {-7.1f, 4.4f, 0}, 33.3f, {0.21f, 0}, {0, 0.077f}, false},
+      {"upside down", {100.3f, 0.1f, -1}, 180, {-0.5f, 0}, {0, 0.25f}, false},
+      {"too small to move", {4096, 4096, 0}, 0, {1e-6f, 0}, {0, 1e-6f}, false},
+      // The first move shifts x by a few units in the last place and the
+      // second shifts it back; y is too large for either to change it.
+      {"there and back", {1, 1e7f, 0}, 45, {1e-6f, 0}, {0, 1e-6f}, false},
+      {"under a turned parent", {2, 3, 0}, 20, {0.3f, 0}, {0, -0.4f}, true},
+  };
+  auto bits = [](Vec3 v) {
+    return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v.x),
+                                      std::bit_cast<std::uint32_t>(v.y),
+                                      std::bit_cast<std::uint32_t>(v.z)};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    auto make = [&](const char* name) -> GameObject& {
+      GameObject* parent = nullptr;
+      if (c.parented) {
+        parent = &w.create("Rig");
+        parent->setLocalPosition({-1, 0.5f, 0});
+        parent->setLocalRotation(-35);
+        parent->setLocalScale({1.5f, 1.5f, 1});
+      }
+      GameObject& o = w.create(name, parent);
+      o.setPosition(c.start);
+      o.setRotation(c.rotation);
+      return o;
+    };
+    GameObject& twice = make("Twice");
+    GameObject& once = make("Once");
+    const std::uint64_t before = GameObject::transformStamp();
+    twice.translate(c.first, true);
+    twice.translate(c.second, true);
+    translateTwice(once, c.first, c.second);
+    EXPECT_EQ(bits(once.localPosition()), bits(twice.localPosition()));
+    EXPECT_EQ(bits(once.position()), bits(twice.position()));
+    EXPECT_EQ(once.localKeptSince(before), twice.localKeptSince(before));
+    if (std::string(c.what) == "there and back") {
+      EXPECT_EQ(bits(twice.position()), bits(c.start));
+      EXPECT_FALSE(twice.localKeptSince(before));
+    }
+  }
 }
 
 // The head follower picks its head when created; a scene builder sets

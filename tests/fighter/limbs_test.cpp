@@ -2,7 +2,10 @@
 // in a tiny world of its own.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "fighter/bouclier_ability.h"
 #include "fighter/colide_reset_jump.h"
@@ -65,6 +68,26 @@ TEST_P(Tilted, TurnsBackAtARateThatGrowsWithTheTilt) {
 // 90° gives about 3536 degrees per second back toward upright; 350° is a
 // tilt of -10° and turns back the short way.
 INSTANTIATE_TEST_SUITE_P(Angles, Tilted, ::testing::Values(90.0f, -90.0f, 30.0f, 350.0f, 0.0f));
+
+// The tilt brought into (-180, 180] bit for bit as the remainder of a
+// whole turn gives it, signs of zero included.
+TEST(Balance, TheSignedTiltIsTheRemainderOfAWholeTurn) {
+  auto byRemainder = [](float d) {
+    float a = std::fmod(d, 360.0f);
+    if (a > 180.0f) a -= 360.0f;
+    if (a <= -180.0f) a += 360.0f;
+    return a;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float d : {0.0f, -0.0f, 12.5f, -12.5f, 180.0f, -180.0f, 180.0001f, 359.99f, -359.99f, 360.0f,
+                  -360.0f, 540.0f, -540.0f, 719.5f, -1e9f, 3e38f}) {
+    const float got = Equilibre::signedAngle(d);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(byRemainder(d)))
+        << d << " gives " << got;
+  }
+  EXPECT_TRUE(std::isnan(Equilibre::signedAngle(inf)));
+  EXPECT_TRUE(std::isnan(Equilibre::signedAngle(std::numeric_limits<float>::quiet_NaN())));
+}
 
 TEST(Balance, AStunOf100SuspendsTheBalanceFor25Steps) {
   World w;

@@ -573,6 +573,43 @@ TEST_F(RenderTest, ParticlesRateAndTheGamesRandomIsUntouched) {
   EXPECT_EQ(world.services().random.next(), fresh.next());
 }
 
+// Particles of different ages: those past their lifetime go, the others
+// move on and keep their order, bit for bit as moving every particle and
+// then dropping the dead ones does.
+TEST_F(RenderTest, ParticlesPastTheirLifetimeGoAndTheRestKeepTheirOrder) {
+  GameObject& o = world.create("sparks");
+  auto& e = o.add<ParticleEmitter>();
+  e.rate = 40;
+  e.lifetime = 0.3f;
+  e.gravity = 9.8f;
+  e.speed = 2.0f;
+  e.maxParticles = 100;
+  e.emitting = true;
+  for (int frame = 0; frame < 50; ++frame) {
+    std::vector<ParticleEmitter::Particle> want = e.particles();
+    const float dt = 0.0173f;
+    for (auto& p : want) {
+      p.age += dt;
+      p.velocity.y -= e.gravity * dt;
+      p.position += p.velocity * dt;
+    }
+    std::erase_if(want, [&](const ParticleEmitter::Particle& p) { return p.age >= e.lifetime; });
+    e.emitting = frame < 25;  // then only dying
+    e.simulate(dt);
+    const auto& got = e.particles();
+    ASSERT_GE(got.size(), want.size()) << frame;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].age, want[i].age) << frame << " #" << i;
+      EXPECT_EQ(got[i].position, want[i].position) << frame << " #" << i;
+      EXPECT_EQ(got[i].velocity, want[i].velocity) << frame << " #" << i;
+    }
+    if (frame >= 25) {
+      EXPECT_EQ(got.size(), want.size()) << frame;
+    }
+  }
+  EXPECT_TRUE(e.particles().empty());
+}
+
 TEST_F(RenderTest, FieldsAreRegisteredByName) {
   GameObject& o = world.create("s");
   auto& s = o.add<Sprite>();

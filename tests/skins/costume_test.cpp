@@ -163,6 +163,12 @@ TEST(FighterCostumes, TheCostumeTurnsWithTheFace) {
   check(false);
   face->mirrored = false;
   check(true);
+  // Turned while the costume is off: it looks the new way once worn again.
+  worn.setActive(false);
+  face->mirrored = true;
+  f.w.stepFrame();
+  worn.setActive(true);
+  check(false);
 }
 
 TEST(FighterCostumes, TheBodyColouredBeanieTakesTheChosenColour) {

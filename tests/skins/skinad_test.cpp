@@ -268,6 +268,24 @@ TEST_F(SkinadTest, AWeaponHitStunsBothTorsoPartsByTheImpactSpeed) {
   EXPECT_FLOAT_EQ(red.corps->get<Equilibre>()->stun, 0);
 }
 
+TEST_F(SkinadTest, AHitStunsTheTorsosBalanceAsItIsNowAfterEarlierHits) {
+  build();
+  skinad& s = *blue.skin;
+  s.onContactBegin(touch(s, weapon(), {0, 0}));
+  ASSERT_FLOAT_EQ(blue.corps->get<Equilibre>()->stun, 100);
+  // The torso's balance is replaced: the next hit stuns the new one.
+  w.destroy(*blue.corps->get<Equilibre>());
+  Equilibre& fresh = blue.corps->add<Equilibre>();
+  s.onContactBegin(touch(s, weapon(), {0, 0}));
+  EXPECT_FLOAT_EQ(fresh.stun, 100);
+  // The first torso link now names the other side's torso.
+  s.Corps1 = ObjectRef(red.corps);
+  red.corps->get<Equilibre>()->stun = 0;
+  s.onContactBegin(touch(s, weapon(), {0, 0}));
+  EXPECT_FLOAT_EQ(red.corps->get<Equilibre>()->stun, 100);
+  EXPECT_FLOAT_EQ(fresh.stun, 100);
+}
+
 TEST_F(SkinadTest, AComputerPartStunsItsOwnFighterNotThePlayersTorso) {
   twoPlayerSurvival = true;
   build();
