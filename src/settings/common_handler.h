@@ -2,6 +2,7 @@
 // use and never destroyed.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -26,7 +27,13 @@ class CommonHandler {
   // The copy invokeEndGame runs, kept so that its storage is reused.
   std::vector<std::function<void()>> runList_;
   bool running_ = false;
-  CommonHandler() = default;
+  // Room for the handlers a match registers, so that the first match's
+  // end does not grow the copy mid-step.
+  static constexpr std::size_t kHandlerRoom = 32;
+  CommonHandler() {
+    endGameHandle.reserve(kHandlerRoom);
+    runList_.reserve(kHandlerRoom);
+  }
 };
 
 }  // namespace fm
