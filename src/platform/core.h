@@ -511,24 +511,13 @@ class GameObject {
     for (auto* ch : children_) ch->collectInChildren<T>(out, includeHidden);
   }
 
-  World* world_;
-  int id_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  bool active_ = true;
-  bool template_ = false;
-  bool persistent_ = false;
-  bool pendingDestroy_ = false;
-  bool inBatch_ = false;     // created in a build or copy whose hooks have not run yet
-  std::size_t ownedAt_ = 0;  // index in the world's list of owned objects
+  // The transform first: the physics step and the pose caches read these
+  // for many objects each step, so they share the object's first lines.
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
   Vec3 localPos_;
   float localRot_ = 0.0f;
   Vec3 localScale_{1, 1, 1};
-  std::vector<std::unique_ptr<Component>> components_;
-
+  bool active_ = true;
   inline static std::uint64_t transformClock_ = 0;
   std::uint64_t changedAt_ = 0;       // last change of a local value or the parent
   std::uint64_t scaleChangedAt_ = 0;  // last change of the local scale or the parent
@@ -546,6 +535,19 @@ class GameObject {
     Vec2 apply(Vec2 v, float deg, const Turn& mirror);
   };
   mutable Turn turn_, unturn_;
+
+  World* world_;
+  int id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool template_ = false;
+  bool persistent_ = false;
+  bool pendingDestroy_ = false;
+  bool inBatch_ = false;     // created in a build or copy whose hooks have not run yet
+  std::size_t ownedAt_ = 0;  // index in the world's list of owned objects
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
   // One level of toWorld and toLocal: from this object's frame to its
   // parent's, and back.
   Vec2 fromLocal(Vec2 v) const {

@@ -74,15 +74,16 @@ struct BodyNode {
   BodyNode(const BodyNode&) {}  // copies start untracked
   BodyNode& operator=(const BodyNode&) = delete;
 
-  b2Body* body = nullptr;
+  // What every step reads first (whether the object moved) comes first.
   GameObject* object = nullptr;
+  // When lastPos and lastRot were last exchanged (a transform stamp; 0:
+  // compare the poses).
+  std::uint64_t exchangedAt = 0;
+  b2Body* body = nullptr;
   Rigidbody* rigidbody = nullptr;  // null: a collider's own static body
   Collider* ownerCollider = nullptr;
   Vec2 lastPos;
   float lastRot = 0.0f;
-  // When lastPos and lastRot were last exchanged (a transform stamp; 0:
-  // compare the poses).
-  std::uint64_t exchangedAt = 0;
   int depth = 0;
   std::uint64_t serial = 0;
   std::uint32_t fieldStamp = 0;
@@ -193,6 +194,16 @@ class Rigidbody final : public Component {
   friend class Collider;
   friend class Joint;
 
+  // What the step reads for every body, together: the node, then the
+  // move flags.
+  detail::BodyNode node_;
+  bool hasMovePos_ = false;
+  bool hasMoveRot_ = false;
+  // Saved around a step with a move.
+  bool moving_ = false;
+  bool movedPos_ = false;
+  bool movedRot_ = false;
+  bool dying_ = false;
   BodyType type_ = BodyType::Dynamic;
   float mass_ = 1.0f;
   float drag_ = 0.0f;
@@ -203,21 +214,13 @@ class Rigidbody final : public Component {
   Vec2 velocity_;  // kept while there is no body
   float angularVelocity_ = 0.0f;
 
-  detail::BodyNode node_;
   detail::Unshared<detail::PhysicsImpl> phys_;
   detail::Unshared<b2Joint> freezeJoint_;
   Vec2 frozenAt_;  // position held by frozen axes
-  bool hasMovePos_ = false;
-  bool hasMoveRot_ = false;
   Vec2 movePos_;
   float moveRot_ = 0.0f;
-  // Saved around a step with a move.
-  bool moving_ = false;
-  bool movedPos_ = false;
-  bool movedRot_ = false;
   Vec2 savedVel_;
   float savedAngVel_ = 0.0f;
-  bool dying_ = false;
 };
 
 // --------------------------------------------------------------- Colliders
@@ -263,6 +266,11 @@ class Collider : public Component {
   friend struct detail::PhysicsImpl;
   friend class Rigidbody;
 
+  // What every step reads to see whether the shape still fits, together.
+  detail::Unshared<detail::BodyNode> host_;  // node of the body the shape is on
+  const GameObject* hostObject_ = nullptr;   // its object, while host_ is set
+  std::uint64_t builtAt_ = 0;                // transform stamp of the built values (0: none)
+  bool onHostObject_ = false;                // on the body's own object (nothing between)
   bool trigger_ = false;
   Vec2 offset_;
   float friction_ = 0.4f;
@@ -270,12 +278,10 @@ class Collider : public Component {
 
   detail::Unshared<detail::PhysicsImpl> phys_;
   detail::Unshared<b2Fixture> fixture_;
-  detail::BodyNode ownNode_;                 // the static body of a collider without a Rigidbody
-  detail::Unshared<detail::BodyNode> host_;  // node of the body the shape is on
+  detail::BodyNode ownNode_;  // the static body of a collider without a Rigidbody
   Vec2 builtScale_;
   Vec2 builtCenter_;
   float builtAngle_ = 0.0f;
-  std::uint64_t builtAt_ = 0;  // transform stamp of the built values (0: none)
   int layer_ = 0;
   std::uint32_t fieldMask_ = 0;  // force-field mask; used when isField_
   bool isField_ = false;

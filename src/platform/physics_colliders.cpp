@@ -82,6 +82,8 @@ bool PhysicsImpl::shapeOf(const Collider& c, const Frame& f, b2PolygonShape& box
 
 void PhysicsImpl::buildFixture(Collider& c, BodyNode& host) {
   c.host_ = &host;
+  c.hostObject_ = host.object;
+  c.onHostObject_ = &c.object() == host.object;
   Frame f = frameOf(c, *host.object);
   c.builtScale_ = f.scale;
   c.builtCenter_ = f.center;
