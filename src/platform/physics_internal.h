@@ -250,9 +250,14 @@ struct PhysicsImpl : b2ContactFilter, b2ContactListener, b2DestructionListener {
   static Frame frameOf(const Collider& c, const GameObject& bodyObject);
   // Nothing frameOf reads has changed since the shape was built: the local
   // values below the body object and the scales above it. (The body
-  // object's own pose moves every step and does not count.)
-  static bool frameKept(const Collider& c, const GameObject& bodyObject) {
+  // object's own pose moves every step and does not count.) For a
+  // collider with a host: the host's object is kept beside it.
+  static bool frameKept(const Collider& c) {
     std::uint64_t at = c.builtAt_;
+    const GameObject& bodyObject = *c.hostObject_;
+    // On the body's own object only the scales above it count, read
+    // without the collider's object.
+    if (c.onHostObject_) return bodyObject.scaleKeptSince(at);
     const GameObject* x = &c.object();
     for (; x && x != &bodyObject; x = x->parent())
       if (!x->localKeptSince(at)) return false;

@@ -85,9 +85,7 @@ void PhysicsImpl::syncIn() {
       attach(c);
       continue;
     }
-    // A shape on its body's own object only follows the scales above it.
-    if (c.onHostObject_ ? c.hostObject_->scaleKeptSince(c.builtAt_) : frameKept(c, *host->object))
-      continue;
+    if (frameKept(c)) continue;
     Frame f = frameOf(c, *host->object);
     if (f.scale == c.builtScale_ && f.center == c.builtCenter_ && f.angle == c.builtAngle_) {
       stampBuilt(c);
