@@ -1,7 +1,5 @@
 #include "fighter/camerafollow.h"
 
-#include <cstring>
-
 #include "platform/fields.h"
 #include "platform/maths.h"
 
@@ -25,13 +23,6 @@ void camerafollow::onFixedStep() {
   ypos = (to.y - at.y) * 3.0f;
   translateTwice(self, {xpos * dt, 0.0f}, {0.0f, ypos * dt});
 }
-
-namespace {
-bool sameBits(Vec3 a, Vec3 b) {
-  static_assert(sizeof(Vec3) == 3 * sizeof(float));
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-}  // namespace
 
 void translateTwice(GameObject& o, Vec2 first, Vec2 second) {
   if (o.parent()) {

@@ -74,19 +74,7 @@ HingeJoint* Jambe::hip() const { return hip_.get(); }
 
 HingeJoint* Jambe::footHinge() const {
   GameObject* foot = pied.get();
-  if (!foot) return nullptr;
-  HingeJoint* h = footHinge_.get();
-  if (footHingeOf_ != foot->id() || !h || h->isDestroyed()) [[unlikely]]
-    return findFootHinge(*foot);
-  return h;
-}
-
-// Kept apart so that the kept answer above stays a short call.
-HingeJoint* Jambe::findFootHinge(GameObject& foot) const {
-  HingeJoint* h = foot.get<HingeJoint>();
-  footHinge_ = Ref<HingeJoint>(h);
-  footHingeOf_ = foot.id();
-  return h;
+  return foot ? footHinge_.of(*foot) : nullptr;
 }
 
 float Jambe::measure() const {

@@ -53,9 +53,7 @@ class Jambe : public Component {
  private:
   Ref<HingeJoint> hip_;
   // The foot's hinge, taken again only when the foot or its hinge changes.
-  mutable Ref<HingeJoint> footHinge_;
-  mutable int footHingeOf_ = 0;
-  [[gnu::noinline]] HingeJoint* findFootHinge(GameObject& foot) const;
+  mutable KeptComponent<HingeJoint> footHinge_;
 };
 
 }  // namespace fm

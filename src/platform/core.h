@@ -483,15 +483,6 @@ class GameObject {
   // World poses are kept until this object or an ancestor changes: every
   // change of a local value takes a new stamp from one clock, and a kept
   // pose is good while it is newer than every stamp up its parent chain.
-  static bool sameBits(float a, float b) {
-    std::uint32_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
-  }
-  static bool sameBits(Vec3 a, Vec3 b) {
-    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
-  }
   void transformChanged() { changedAt_ = ++transformClock_; }
   bool keptSince(std::uint64_t stamp) const {
     for (const GameObject* o = this; o; o = o->parent_)
@@ -559,6 +550,32 @@ class GameObject {
     return {localScale_.x == 0.0f ? 0.0f : v.x / localScale_.x,
             localScale_.y == 0.0f ? 0.0f : v.y / localScale_.y};
   }
+};
+
+// The first T on an object, kept between calls and looked up again only
+// when asked about another object or when the kept one is gone or
+// destroyed. Components are only added after the others, so the first
+// one found stays the first while it lives.
+template <class T>
+class KeptComponent {
+ public:
+  T* of(GameObject& o) {
+    T* t = kept_.get();
+    if (objectId_ != o.id() || !t || t->isDestroyed()) [[unlikely]]
+      return find(o);
+    return t;
+  }
+
+ private:
+  // Apart, so that the kept answer above stays a short call.
+  [[gnu::noinline]] T* find(GameObject& o) {
+    T* t = o.get<T>();
+    kept_ = Ref<T>(t);
+    objectId_ = o.id();
+    return t;
+  }
+  int objectId_ = 0;
+  Ref<T> kept_;
 };
 
 // Game time. All durations in seconds.

@@ -83,19 +83,6 @@ float unitsPerPixel(const GameObject& o, Vec2 screen) {
   return overlay->referenceHalfHeight / (screen.y * 0.5f);
 }
 
-namespace {
-bool sameBits(float a, float b) {
-  std::uint32_t x, y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
-}
-bool sameBits(const Color& a, const Color& b) {
-  return sameBits(a.r, b.r) && sameBits(a.g, b.g) && sameBits(a.b, b.b) && sameBits(a.a, b.a);
-}
-bool sameBits(Vec2 a, Vec2 b) { return sameBits(a.x, b.x) && sameBits(a.y, b.y); }
-}  // namespace
-
 void SafeAnchor::describe(Fields& f) {
   f.add("anchor", anchor);
   f.add("offset", offset);
@@ -158,12 +145,6 @@ void TextOutline::describe(Fields& f) {
   f.add("copies", copies);
 }
 
-const TextLabel* TextOutline::findSource() {
-  const TextLabel* t = object().get<TextLabel>();
-  followed_.source = Ref<TextLabel>(t);
-  return t;
-}
-
 inline bool TextOutline::unchangedSince(const TextLabel& t) const {
   const Followed& f = followed_;
   if (!f.valid || f.alignment != t.alignment || f.drawn != t.drawn() || !sameBits(f.size, t.size) ||
@@ -182,11 +163,7 @@ inline bool TextOutline::unchangedSince(const TextLabel& t) const {
 }
 
 void TextOutline::follow() {
-  // The first text on the object stays the first while it lives: others
-  // are added after it.
-  const TextLabel* t = followed_.source.get();
-  if (!t || t->isDestroyed() || &t->object() != &object()) [[unlikely]]
-    t = findSource();
+  const TextLabel* t = followed_.source.of(object());
   if (t && !unchangedSince(*t)) [[unlikely]]
     writeCopies(*t);
 }

@@ -127,9 +127,8 @@ class TextOutline : public Component {
     float alpha = 0.0f;
     Color color;
     std::vector<Ref<TextLabel>> copies;
-    Ref<TextLabel> source;  // the text on this object, found once
+    KeptComponent<TextLabel> source;  // the text on this object
   };
-  [[gnu::noinline]] const TextLabel* findSource();
   bool unchangedSince(const TextLabel& t) const;
   [[gnu::noinline]] void writeCopies(const TextLabel& t);
   Followed followed_;

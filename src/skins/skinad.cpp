@@ -215,18 +215,6 @@ void skinad::touchPlayer(const Contact& c) {
   }
 }
 
-Equilibre* skinad::balanceOf(GameObject& torso, KeptBalance& kept) {
-  // Components are only ever added after the others, so the first one
-  // found stays the first while it lives.
-  Equilibre* b = kept.balance.get();
-  if (kept.object != torso.id() || !b || b->isDestroyed() || &b->object() != &torso) {
-    b = torso.get<Equilibre>();
-    kept.object = torso.id();
-    kept.balance = Ref<Equilibre>(b);
-  }
-  return b;
-}
-
 void skinad::onContactBegin(const Contact& c) {
   const int otherLayer = c.otherLayer();
   if (otherLayer == kBlueBodyLayer || otherLayer == kRedBodyLayer) {
@@ -239,7 +227,7 @@ void skinad::onContactBegin(const Contact& c) {
     const ObjectRef torsos[2] = {Corps1, Corps2};
     for (int i = 0; i < 2; ++i) {
       GameObject* o = torsos[i].get();
-      Equilibre* balance = o ? balanceOf(*o, torsoBalance_[i]) : nullptr;
+      Equilibre* balance = o ? torsoBalance_[i].of(*o) : nullptr;
       if (!balance) continue;
       balance->stun += impact * kStunPerSpeed + kStunBase;
       equil = Ref<Equilibre>(balance);

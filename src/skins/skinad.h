@@ -109,14 +109,9 @@ class skinad : public Component {
   Ref<Equilibre> equil;
   Ref<GameManager> gManag;
 
-  // The balance component of a torso object, looked up again only when
-  // the torso or the component changes.
-  struct KeptBalance {
-    int object = 0;
-    Ref<Equilibre> balance;
-  };
-  KeptBalance torsoBalance_[2];
-  Equilibre* balanceOf(GameObject& torso, KeptBalance& kept);
+  // The balance component of each torso, looked up again only when the
+  // torso or the component changes.
+  KeptComponent<Equilibre> torsoBalance_[2];
 };
 
 }  // namespace fm
