@@ -26,6 +26,12 @@ ObjectRef::ObjectRef(const GameObject& o) : id_(o.id()) {}
 
 // ---------------------------------------------------------------- Component
 
+const detail::HookCalls detail::kVirtualHookCalls{
+    [](Component& c) { c.onFixedStep(); },
+    [](Component& c) { c.onFrame(); },
+    [](Component& c) { c.onLateFrame(); },
+};
+
 Component::Component(const Component& other) : enabled_(other.enabled_) {}
 
 Component::~Component() {
@@ -289,6 +295,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->cid_ = nextComponentId++;
   raw->hooks_ = raw->overriddenHooks();
   raw->typeKey_ = raw->typeKeyOf();
+  raw->calls_ = &raw->hookCalls();
   detail::componentTable.add(raw->cid_, raw);
   components_.push_back(std::move(c));
   world_->markOrderDirty();
@@ -751,11 +758,15 @@ void World::appendOrder(GameObject* o) {
     Component* p = c.get();
     p->orderAt_ = static_cast<std::uint32_t>(order_.size());
     order_.push_back(p);
-    const bool live = p->shown_ && !p->destroyed_;
     for (int h = 0; h < kHookLists; ++h) {
       if (!(p->hooks_ & kHookListBits[h])) continue;
       p->hookAt_[h] = static_cast<std::uint32_t>(hookOrder_[h].size());
-      hookOrder_[h].push_back({p, live});
+      const detail::HookCalls& calls = *p->calls_;
+      detail::HookCall call = h == kFixedStepList ? calls.fixedStep
+                              : h == kFrameList   ? calls.frame
+                                                  : calls.lateFrame;
+      hookOrder_[h].push_back({p, call});
+      hookLive_[h].push_back(hookLive(*p, h) ? 1 : 0);
     }
   }
   for (auto* ch : o->children_) appendOrder(ch);
@@ -765,6 +776,7 @@ const std::vector<Component*>& World::order() {
   if (!orderDirty_) return order_;
   order_.clear();
   for (auto& list : hookOrder_) list.clear();
+  for (auto& marks : hookLive_) marks.clear();
   for (auto* r : roots_)
     if (!r->template_) appendOrder(r);
   orderDirty_ = false;
@@ -775,21 +787,39 @@ const std::vector<Component*>& World::order() {
 // The list is only rebuilt by order(), which no hook can reach, so
 // components made meanwhile wait for the next pass. Skipping the types
 // that do not override the hook skips only no-ops.
-void World::callEach(int list, void (Component::*hook)()) {
-  // The live marks mirror shown_ && !destroyed_ (markShown, markHidden,
-  // markDestroyed), so the walk reads one compact list, not every
-  // component's memory.
-  for (const HookEntry& e : hookOrder_[list])
-    if (e.live) (e.c->*hook)();
+void World::callEach(int list) {
+  // The marks mirror hookLive() (kept by markShown, markHidden,
+  // markDestroyed and the pauses), so the walk reads one compact list, not
+  // every component's memory. A hook may change marks as it goes: each is
+  // read when its turn comes.
+  // The lists are only made again by order(), which no hook reaches, so
+  // their storage holds still through the walk.
+  const HookEntry* entries = hookOrder_[list].data();
+  const std::uint8_t* live = hookLive_[list].data();
+  const std::size_t n = hookOrder_[list].size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (live[i]) entries[i].call(*entries[i].c);
 }
 
 void World::hookLiveChanged(Component& c) {
-  const bool live = c.shown_ && !c.destroyed_;
   for (int h = 0; h < kHookLists; ++h) {
     std::uint32_t at = c.hookAt_[h];
     // Stale places (the lists were made again without it) are passed over.
-    if (at < hookOrder_[h].size() && hookOrder_[h][at].c == &c) hookOrder_[h][at].live = live;
+    if (at < hookOrder_[h].size() && hookOrder_[h][at].c == &c)
+      hookLive_[h][at] = hookLive(c, h) ? 1 : 0;
   }
+}
+
+void Component::pauseFixedStep() {
+  if (fixedPaused_) return;
+  fixedPaused_ = true;
+  if (world_) world_->hookLiveChanged(*this);
+}
+
+void Component::resumeFixedStep() {
+  if (!fixedPaused_) return;
+  fixedPaused_ = false;
+  if (world_) world_->hookLiveChanged(*this);
 }
 
 // Starts, in scene order, the shown components that wait for their
@@ -842,7 +872,7 @@ void World::fixedStep() {
   inFixedStep_ = true;
   runStarts();
   order();
-  callEach(kFixedStepList, &Component::onFixedStep);
+  callEach(kFixedStepList);
   physics_->step(time_.fixedStep);
   ++time_.stepCount;
   inFixedStep_ = false;
@@ -906,10 +936,10 @@ void World::frame(float dt) {
   }
   runStarts();
   order();
-  callEach(kFrameList, &Component::onFrame);
+  callEach(kFrameList);
   tickTimers();
   order();
-  callEach(kLateFrameList, &Component::onLateFrame);
+  callEach(kLateFrameList);
   endOfFrame();
 }
 

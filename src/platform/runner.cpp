@@ -299,6 +299,8 @@ struct ScriptRunner::Impl {
     why = e->set(value);
     if (!why.empty())
       throw ScriptError{"bad value for " + escapeControls(component + "." + field) + ": " + why};
+    // A component that paused its fixed steps could not see the write.
+    if (Component* written = o.componentByType(component)) written->resumeFixedStep();
   }
 
   void screenshot(const std::string& path) {

@@ -119,6 +119,7 @@ void skinad::findTorso() {
 }
 
 void skinad::onShow() {
+  resumeFixedStep();
   if (!computerPart()) return;
   hauteur = object().localPosition().y;
   if (GameObject* root = AIParent.get())
@@ -171,12 +172,16 @@ void skinad::onFixedStep() {
   if (Desactive > 0) --Desactive;
   if (Desactive == 0)
     if (GameObject* all = AIAllBody.get()) all->setActive(false);
+  // Both counters at rest: the steps would do nothing until a contact or a
+  // knock-out sets one again (26 parts in a duel, most of them resting).
+  if (invincib < 0 && Desactive < 0) pauseFixedStep();
 }
 
 void skinad::knockOut() {
   // The fighter goes limp; it is removed once the countdown ends.
   setLimbsEnabled(false);
   Desactive = kKnockOutSteps;
+  resumeFixedStep();
   if (barre* bar = JoueurVIe.get())
     if (bar->Hp > 0.0f) bar->TimeRecord += 1.0f + BonusScore;
 }
@@ -219,6 +224,7 @@ void skinad::onContactBegin(const Contact& c) {
   const int otherLayer = c.otherLayer();
   if (otherLayer == kBlueBodyLayer || otherLayer == kRedBodyLayer) {
     invincib += kContactSteps;
+    resumeFixedStep();
     if (invincib >= kPassThreshold) object().setLayer(kNeutralLayer);
   }
 

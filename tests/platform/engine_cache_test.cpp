@@ -346,6 +346,66 @@ TEST(HookLists, AStartWaitsWhileHiddenAndRunsOnce) {
   EXPECT_EQ(log, (std::vector<std::string>{"O start", "O step", "O step"}));
 }
 
+// Counts down `left` on its steps and pauses them at zero; counts frames
+// too, which a pause leaves alone. Another one can wake it on its step.
+class Countdown : public Component {
+  FM_COMPONENT(Countdown)
+ public:
+  std::vector<std::string>* log = nullptr;
+  int left = 0;
+  int frames = 0;
+  Countdown* wakes = nullptr;
+  void onFixedStep() override {
+    log->push_back(object().name());
+    if (wakes) {
+      wakes->left = 1;
+      wakes->resumeFixedStep();
+      wakes = nullptr;
+    }
+    if (left > 0) --left;
+    if (left == 0) pauseFixedStep();
+  }
+  void onFrame() override { ++frames; }
+};
+
+// A paused component misses fixed steps only; resumed by a component
+// before it in the walk it steps in the same walk, after it in the next
+// one; hidden and shown again, or in a list made again, it stays paused.
+TEST(HookLists, APausedComponentSkipsOnlyItsStepsUntilResumed) {
+  World w;
+  std::vector<std::string> log;
+  auto make = [&](const char* name, int left) -> Countdown& {
+    auto& c = w.create(name).add<Countdown>();
+    c.log = &log;
+    c.left = left;
+    return c;
+  };
+  Countdown& early = make("Early", 100);
+  Countdown& sleeper = make("Sleeper", 1);
+  Countdown& late = make("Late", 100);
+  w.stepFrame();
+  EXPECT_TRUE(sleeper.fixedStepPaused());
+  log.clear();
+  w.stepFrame();
+  sleeper.object().setActive(false);
+  sleeper.object().setActive(true);
+  w.create("New");  // the lists are made again
+  w.stepFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"Early", "Late", "Early", "Late"}));
+  EXPECT_EQ(sleeper.frames, 3);
+  log.clear();
+  early.wakes = &sleeper;
+  w.stepFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"Early", "Sleeper", "Late"}));
+  EXPECT_EQ(sleeper.left, 0);
+  log.clear();
+  late.wakes = &sleeper;
+  w.stepFrame();
+  w.stepFrame();
+  EXPECT_EQ(log, (std::vector<std::string>{"Early", "Late", "Early", "Sleeper", "Late"}));
+  EXPECT_TRUE(sleeper.fixedStepPaused());
+}
+
 // A final type that has no FM_COMPONENT of its own shares its base's
 // key: a lookup of it must still find only objects of exactly that type.
 class KeyedBase : public Component {

@@ -87,6 +87,18 @@ class Caller : public Component {
   }
 };
 
+// Rings once its count, set by a script, runs out; rests meanwhile.
+class Alarm : public Component {
+  FM_COMPONENT(Alarm)
+ public:
+  int left = 0;
+  void describe(Fields& f) override { f.add("left", left); }
+  void onFixedStep() override {
+    if (left > 0 && --left == 0) world().services().log.write("ring");
+    if (left == 0) pauseFixedStep();
+  }
+};
+
 void buildTiny(World& w) {
   GameObject& cam = w.create("Main Camera");
   auto& c = cam.add<Camera>();
@@ -103,6 +115,7 @@ void buildTiny(World& w) {
   kid.setTag("Hero");
   kid.setPosition(Vec2{2, 1});
   w.create("Gamma").add<Caller>();
+  w.create("Clock").add<Alarm>();
   GameObject& t = w.create("Target");
   t.setPosition(Vec2{-2, -1});
   t.setLocalScale({2, 2, 1});
@@ -385,6 +398,13 @@ TEST(ScriptRunner, HostCallsInBothDirectionsPrintInOrder) {
       "Alpha.Probe.frames = 1\n"
       "log> host call Nobody has no receiver\n";
   EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+}
+
+// A component that paused its steps still sees what a script writes.
+TEST(ScriptRunner, AFieldWriteWakesAPausedComponent) {
+  auto r = run("step 3\nset Clock Alarm left 2\nstep 1\nprint Clock Alarm left\nstep 3\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Clock.Alarm.left = 1\nlog> ring\n"), std::string::npos) << r.out;
 }
 
 TEST(ScriptRunner, HostMessagesNamingAnObjectReachOnlyIt) {
