@@ -26,12 +26,6 @@ ObjectRef::ObjectRef(const GameObject& o) : id_(o.id()) {}
 
 // ---------------------------------------------------------------- Component
 
-const detail::HookCalls detail::kVirtualHookCalls{
-    [](Component& c) { c.onFixedStep(); },
-    [](Component& c) { c.onFrame(); },
-    [](Component& c) { c.onLateFrame(); },
-};
-
 Component::Component(const Component& other) : enabled_(other.enabled_) {}
 
 Component::~Component() {
@@ -295,7 +289,6 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->cid_ = nextComponentId++;
   raw->hooks_ = raw->overriddenHooks();
   raw->typeKey_ = raw->typeKeyOf();
-  raw->calls_ = &raw->hookCalls();
   detail::componentTable.add(raw->cid_, raw);
   components_.push_back(std::move(c));
   world_->markOrderDirty();
@@ -761,12 +754,7 @@ void World::appendOrder(GameObject* o) {
     for (int h = 0; h < kHookLists; ++h) {
       if (!(p->hooks_ & kHookListBits[h])) continue;
       p->hookAt_[h] = static_cast<std::uint32_t>(hookOrder_[h].size());
-      const detail::HookCalls& calls = *p->calls_;
-      detail::HookCall call = h == kFixedStepList ? calls.fixedStep
-                              : h == kFrameList   ? calls.frame
-                                                  : calls.lateFrame;
-      hookOrder_[h].push_back({p, call});
-      hookLive_[h].push_back(hookLive(*p, h) ? 1 : 0);
+      hookOrder_[h].push_back({p, hookLive(*p, h)});
     }
   }
   for (auto* ch : o->children_) appendOrder(ch);
@@ -776,7 +764,6 @@ const std::vector<Component*>& World::order() {
   if (!orderDirty_) return order_;
   order_.clear();
   for (auto& list : hookOrder_) list.clear();
-  for (auto& marks : hookLive_) marks.clear();
   for (auto* r : roots_)
     if (!r->template_) appendOrder(r);
   orderDirty_ = false;
@@ -787,18 +774,13 @@ const std::vector<Component*>& World::order() {
 // The list is only rebuilt by order(), which no hook can reach, so
 // components made meanwhile wait for the next pass. Skipping the types
 // that do not override the hook skips only no-ops.
-void World::callEach(int list) {
-  // The marks mirror hookLive() (kept by markShown, markHidden,
+void World::callEach(int list, void (Component::*hook)()) {
+  // The live marks mirror hookLive() (kept by markShown, markHidden,
   // markDestroyed and the pauses), so the walk reads one compact list, not
   // every component's memory. A hook may change marks as it goes: each is
   // read when its turn comes.
-  // The lists are only made again by order(), which no hook reaches, so
-  // their storage holds still through the walk.
-  const HookEntry* entries = hookOrder_[list].data();
-  const std::uint8_t* live = hookLive_[list].data();
-  const std::size_t n = hookOrder_[list].size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (live[i]) entries[i].call(*entries[i].c);
+  for (const HookEntry& e : hookOrder_[list])
+    if (e.live) (e.c->*hook)();
 }
 
 void World::hookLiveChanged(Component& c) {
@@ -806,19 +788,13 @@ void World::hookLiveChanged(Component& c) {
     std::uint32_t at = c.hookAt_[h];
     // Stale places (the lists were made again without it) are passed over.
     if (at < hookOrder_[h].size() && hookOrder_[h][at].c == &c)
-      hookLive_[h][at] = hookLive(c, h) ? 1 : 0;
+      hookOrder_[h][at].live = hookLive(c, h);
   }
 }
 
-void Component::pauseFixedStep() {
-  if (fixedPaused_) return;
-  fixedPaused_ = true;
-  if (world_) world_->hookLiveChanged(*this);
-}
-
-void Component::resumeFixedStep() {
-  if (!fixedPaused_) return;
-  fixedPaused_ = false;
+void Component::setFixedPaused(bool paused) {
+  if (fixedPaused_ == paused) return;
+  fixedPaused_ = paused;
   if (world_) world_->hookLiveChanged(*this);
 }
 
@@ -872,7 +848,7 @@ void World::fixedStep() {
   inFixedStep_ = true;
   runStarts();
   order();
-  callEach(kFixedStepList);
+  callEach(kFixedStepList, &Component::onFixedStep);
   physics_->step(time_.fixedStep);
   ++time_.stepCount;
   inFixedStep_ = false;
@@ -936,10 +912,10 @@ void World::frame(float dt) {
   }
   runStarts();
   order();
-  callEach(kFrameList);
+  callEach(kFrameList, &Component::onFrame);
   tickTimers();
   order();
-  callEach(kLateFrameList);
+  callEach(kLateFrameList, &Component::onLateFrame);
   endOfFrame();
 }
 

@@ -93,17 +93,6 @@ enum HookBit : unsigned {
   kAllHooks = ~0u,
 };
 
-// The per-step hooks of one component type as plain functions, so that a
-// walk of a hook list calls them without reading the component's vtable.
-using HookCall = void (*)(Component&);
-struct HookCalls {
-  HookCall fixedStep;
-  HookCall frame;
-  HookCall lateFrame;
-};
-// Calls through the vtable: for types without a table of their own.
-extern const HookCalls kVirtualHookCalls;
-
 // A hook is overridden when its member pointer no longer names
 // Component's own (empty) hook.
 template <class Hook, class Base>
@@ -203,9 +192,6 @@ class Component {
   virtual const void* typeKeyOf() const { return nullptr; }
   // typeKeyOf(), read once at attach: a type check without typeid.
   const void* typeKey() const { return typeKey_; }
-  // The per-step hooks of the exact type as plain functions (FM_COMPONENT);
-  // calls through the vtable otherwise.
-  virtual const detail::HookCalls& hookCalls() const { return detail::kVirtualHookCalls; }
   // The type overrides one of these hooks (bits of detail::HookBit).
   bool overrides(unsigned hookBits) const { return (hooks_ & hookBits) != 0; }
 
@@ -213,8 +199,8 @@ class Component {
   // changes it: the world leaves it out of them until resumeFixedStep(),
   // or until the runner writes one of its fields. Nothing else changes
   // (its other hooks and events go on).
-  void pauseFixedStep();
-  void resumeFixedStep();
+  void pauseFixedStep() { setFixedPaused(true); }
+  void resumeFixedStep() { setFixedPaused(false); }
   bool fixedStepPaused() const { return fixedPaused_; }
   // Destroyed, or waiting for the end of the frame to be.
   bool isDestroyed() const { return destroyed_; }
@@ -247,11 +233,11 @@ class Component {
   std::uint32_t orderAt_ = kNoOrder;
   // Likewise in the world's per-hook lists (fixed step, frame, late frame).
   std::uint32_t hookAt_[3] = {kNoOrder, kNoOrder, kNoOrder};
-  bool destroyed_ = false;              // onDestroy ran or pending
-  bool fixedPaused_ = false;            // pauseFixedStep()
+  bool destroyed_ = false;    // onDestroy ran or pending
+  bool fixedPaused_ = false;  // pauseFixedStep()
+  void setFixedPaused(bool paused);
   unsigned hooks_ = detail::kAllHooks;  // overriddenHooks(), read once at attach
   const void* typeKey_ = nullptr;
-  const detail::HookCalls* calls_ = &detail::kVirtualHookCalls;  // hookCalls(), at attach
 
  protected:
   // Called once the component is on its object, before any other hook
@@ -281,15 +267,6 @@ class Component {
            d_::hookBitIf<decltype(&Self_::onTriggerEnter), Event_>(d_::kHookTriggerEnter) | \
            d_::hookBitIf<decltype(&Self_::onTriggerStay), Event_>(d_::kHookTriggerStay) |   \
            d_::hookBitIf<decltype(&Self_::onTriggerExit), Event_>(d_::kHookTriggerExit);    \
-  }                                                                                         \
-  const ::fm::detail::HookCalls& hookCalls() const override {                               \
-    using Self_ = Name;                                                                     \
-    if (typeid(*this) != typeid(Self_)) return ::fm::detail::kVirtualHookCalls;             \
-    static constexpr ::fm::detail::HookCalls fmCalls_{                                      \
-        [](::fm::Component& c) { static_cast<Self_&>(c).Self_::onFixedStep(); },            \
-        [](::fm::Component& c) { static_cast<Self_&>(c).Self_::onFrame(); },                \
-        [](::fm::Component& c) { static_cast<Self_&>(c).Self_::onLateFrame(); }};           \
-    return fmCalls_;                                                                        \
   }
 
 // A key of the component type Name, the same in every translation unit
@@ -752,7 +729,7 @@ class World {
   void startPass();
   const std::vector<Component*>& order();
   void appendOrder(GameObject* o);
-  void callEach(int list);
+  void callEach(int list, void (Component::*hook)());
   std::vector<int>& scratchIds();
   void releaseScratchIds() { --scratchDepth_; }
   void tickTimers();
@@ -765,20 +742,17 @@ class World {
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<GameObject*> roots_;
   std::vector<Component*> order_;
-  // The components of order_ whose type overrides each hook, with the
-  // hook to call, and beside them whether each is to be called now (shown,
-  // not destroyed and, for fixed steps, not paused): a walk reads the
-  // compact marks and only the entries that run.
+  // The components of order_ whose type overrides each hook, each with
+  // whether it is to be called now (hookLive()).
   struct HookEntry {
     Component* c;
-    detail::HookCall call;
+    bool live;
   };
   static constexpr int kHookLists = 3;
   static constexpr int kFixedStepList = 0, kFrameList = 1, kLateFrameList = 2;
   static constexpr unsigned kHookListBits[kHookLists] = {detail::kHookFixedStep, detail::kHookFrame,
                                                          detail::kHookLateFrame};
   std::vector<HookEntry> hookOrder_[kHookLists];
-  std::vector<std::uint8_t> hookLive_[kHookLists];
   static bool hookLive(const Component& c, int list) {
     return c.shown_ && !c.destroyed_ && !(list == kFixedStepList && c.fixedPaused_);
   }
